@@ -1,0 +1,89 @@
+#include "app/Run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "core/GameComponents.h"
+#include "engine/core/Application.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "engine/platform/Loop.h"
+
+namespace fs = std::filesystem;
+
+namespace TovuApp {
+namespace {
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return (x && *x) || (w && *w) || (driver && std::string(driver) == "offscreen");
+}
+
+bool PrepareFolders(const Options& o) {
+    fs::path assets = o.assetsDir.empty() ? fs::path(TOVU_DEFAULT_ASSETS_DIR) : fs::path(o.assetsDir);
+    std::error_code ec;
+    if (!fs::is_directory(assets, ec)) {
+        std::fprintf(stderr, "tovu: asset folder %s does not exist\n", assets.string().c_str());
+        return false;
+    }
+    Engine::Resources::SetRoot(assets);
+    fs::path data = o.dataDir.empty() ? Engine::Application::DefaultDataPath() : fs::path(o.dataDir);
+    if (!Engine::Application::SetPersistentDataPath(data)) return false;
+    Engine::Log::OpenFile(data);
+    return true;
+}
+
+int RunHeadless(const Options& o) {
+    Engine::Application::SetHeadless(true);
+    Engine::World world;
+    if (o.seed) world.random().InitState(*o.seed);
+    auto load = world.LoadSceneAdditive("Main");
+    Engine::HeadlessBackend backend;
+    std::int64_t frames = Engine::RunLoop(world, backend, o.frames);
+    if (load->failed()) return 1;
+    std::printf("ran %lld frames (%.2f s of game time), %zu objects\n", static_cast<long long>(frames),
+                world.time().time, world.objectCount());
+    return 0;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = ParseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tovu: %s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (!PrepareFolders(*options)) return 1;
+    Engine::RegisterEngineComponents();
+    Tovu::RegisterGameComponents();
+
+    if (options->command != Options::Command::Play || options->autoplay ||
+        !options->screenshot.empty()) {
+        std::fprintf(stderr, "tovu: this build does not have that command yet\n");
+        return 2;
+    }
+    if (options->headless) return RunHeadless(*options);
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "tovu: no display found; run `tovu --headless` to play without a window\n");
+        return 1;
+    }
+    std::fprintf(stderr, "tovu: this build has no windowed backend yet; run `tovu --headless`\n");
+    return 1;
+}
+
+}  // namespace TovuApp
