@@ -1,5 +1,7 @@
 #include "engine/core/EngineComponents.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -18,6 +20,8 @@ void RegisterEngineComponents() {
     r.Register<NavMeshSurface>("NavMeshSurface");
     r.Register<NavMeshModifier>("NavMeshModifier");
     r.Register<NavMeshAgent>("NavMeshAgent");
+    r.Register<Animator>("Animator");
+    r.Register<AudioSource>("AudioSource");
 }
 
 }  // namespace Engine
