@@ -405,28 +405,32 @@ struct PhysicsSystem::Impl {
                 ++j;
             }
         }
-        std::stable_partition(deliveries.begin(), deliveries.end(),
-                              [](const Delivery& d) { return !d.enter; });
         previousPairs.swap(pairs);
-        for (const Delivery& d : deliveries) {
-            // Each lookup is repeated because a callback may destroy or add colliders.
-            Collider* a = Live(d.pair.slotA, d.pair.serialA);
-            Collider* b = Live(d.pair.slotB, d.pair.serialB);
-            if (!a || !b)
-                continue;
-            if (d.enter)
-                a->gameObject().SendTriggerEnter(*b);
-            else
-                a->gameObject().SendTriggerExit(*b);
-            a = Live(d.pair.slotA, d.pair.serialA);
-            b = Live(d.pair.slotB, d.pair.serialB);
-            if (!a || !b)
-                continue;
-            if (d.enter)
-                b->gameObject().SendTriggerEnter(*a);
-            else
-                b->gameObject().SendTriggerExit(*a);
-        }
+        // Ends first, then beginnings (two passes: a stable partition would allocate).
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t k = 0; k < deliveries.size(); ++k)
+                if (deliveries[k].enter == (pass == 1))
+                    Deliver(deliveries[k]);
+    }
+
+    void Deliver(const Delivery& d) {
+        // Each lookup is repeated because a callback may destroy or add colliders.
+        Collider* a = Live(d.pair.slotA, d.pair.serialA);
+        Collider* b = Live(d.pair.slotB, d.pair.serialB);
+        if (!a || !b)
+            return;
+        if (d.enter)
+            a->gameObject().SendTriggerEnter(*b);
+        else
+            a->gameObject().SendTriggerExit(*b);
+        a = Live(d.pair.slotA, d.pair.serialA);
+        b = Live(d.pair.slotB, d.pair.serialB);
+        if (!a || !b)
+            return;
+        if (d.enter)
+            b->gameObject().SendTriggerEnter(*a);
+        else
+            b->gameObject().SendTriggerExit(*a);
     }
 };
 
