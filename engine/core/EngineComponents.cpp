@@ -7,11 +7,11 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/UiComponents.h"
 
 namespace Engine {
 
 void RegisterEngineComponents() {
-    // Engine modules add their components here as they land (colliders, agents, renderers, UI).
     ComponentRegistry& r = ComponentRegistry::Instance();
     r.Register<Rigidbody>("Rigidbody");
     r.Register<BoxCollider>("BoxCollider");
@@ -22,6 +22,7 @@ void RegisterEngineComponents() {
     r.Register<NavMeshAgent>("NavMeshAgent");
     r.Register<Animator>("Animator");
     r.Register<AudioSource>("AudioSource");
+    UI::RegisterUiComponents();
 }
 
 }  // namespace Engine
