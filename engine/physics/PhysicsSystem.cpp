@@ -274,6 +274,12 @@ struct PhysicsSystem::Impl {
             if (t.changeStamp() == r.stamp && shape == r.shape && !sensorChanged)
                 continue;
             r.stamp = t.changeStamp();
+            if (FindBodySlot(*r.collider) != r.bodySlot) {
+                // Re-parented under another rigidbody (or away from one).
+                DestroyFixture(r);
+                CreateFixture(r, static_cast<int>(i));
+                continue;
+            }
             LocalShape l = ComputeLocal(r);
             if (l.Same(r.local) && shape == r.shape && !sensorChanged)
                 continue;
@@ -414,23 +420,32 @@ struct PhysicsSystem::Impl {
     }
 
     void Deliver(const Delivery& d) {
-        // Each lookup is repeated because a callback may destroy or add colliders.
-        Collider* a = Live(d.pair.slotA, d.pair.serialA);
-        Collider* b = Live(d.pair.slotB, d.pair.serialB);
-        if (!a || !b)
-            return;
-        if (d.enter)
-            a->gameObject().SendTriggerEnter(*b);
-        else
-            a->gameObject().SendTriggerExit(*b);
-        a = Live(d.pair.slotA, d.pair.serialA);
-        b = Live(d.pair.slotB, d.pair.serialB);
-        if (!a || !b)
-            return;
-        if (d.enter)
-            b->gameObject().SendTriggerEnter(*a);
-        else
-            b->gameObject().SendTriggerExit(*a);
+        Send(d.enter, d.pair.slotA, d.pair.serialA, d.pair.slotB, d.pair.serialB);
+        Send(d.enter, d.pair.slotB, d.pair.serialB, d.pair.slotA, d.pair.serialA);
+    }
+
+    // To the collider's object and, when the collider sits below its rigidbody, to the body's
+    // object too, where character components usually live. Lookups are repeated after every
+    // callback, as a callback may disable or destroy colliders.
+    void Send(bool enter, int selfSlot, std::uint32_t selfSerial, int otherSlot,
+              std::uint32_t otherSerial) {
+        for (int target = 0; target < 2; ++target) {
+            Collider* self = Live(selfSlot, selfSerial);
+            Collider* other = Live(otherSlot, otherSerial);
+            if (!self || !other)
+                return;
+            GameObject* go = &self->gameObject();
+            if (target == 1) {
+                int b = colliders[selfSlot].bodySlot;
+                if (b < 0 || !bodies[b].rb || &bodies[b].rb->gameObject() == go)
+                    return;
+                go = &bodies[b].rb->gameObject();
+            }
+            if (enter)
+                go->SendTriggerEnter(*other);
+            else
+                go->SendTriggerExit(*other);
+        }
     }
 };
 
