@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Windowed.h"
 #include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
@@ -72,18 +73,17 @@ int Main(int argc, char** argv) {
     Engine::RegisterEngineComponents();
     Tovu::RegisterGameComponents();
 
-    if (options->command != Options::Command::Play || options->autoplay ||
-        !options->screenshot.empty()) {
+    if (options->command != Options::Command::Play || options->autoplay) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }
+    if (!options->screenshot.empty()) return RunScreenshot(*options);
     if (options->headless) return RunHeadless(*options);
     if (!HasDisplay()) {
         std::fprintf(stderr, "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;
     }
-    std::fprintf(stderr, "tovu: this build has no windowed backend yet; run `tovu --headless`\n");
-    return 1;
+    return RunWindowed(*options);
 }
 
 }  // namespace TovuApp

@@ -168,3 +168,10 @@ void Window::Swap() {
 }
 
 }  // namespace Engine
+
+// Mesa's software rasteriser keeps some buffers until the process ends; they are the driver's,
+// not ours, so the leak checker of sanitizer builds is told to let them be.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n";
+}

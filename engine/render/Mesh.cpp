@@ -75,8 +75,15 @@ void Mesh::RecalculateNormals() {
             continue;
         Vector3 n = glm::cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
         Vector3 unit = Vec3::Normalized(n);
-        for (std::uint32_t v : {a, b, c})
-            sum[key(vertices_[v])] += unit;
+        // Weighted by the corner angle, so how a face is split into triangles does not matter.
+        const std::uint32_t corner[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            const Vector3& p = vertices_[corner[k]];
+            Vector3 e1 = Vec3::Normalized(vertices_[corner[(k + 1) % 3]] - p);
+            Vector3 e2 = Vec3::Normalized(vertices_[corner[(k + 2) % 3]] - p);
+            float angle = std::acos(Mathf::Clamp(glm::dot(e1, e2), -1.0f, 1.0f));
+            sum[key(p)] += unit * angle;
+        }
     }
     normals_.resize(vertices_.size());
     for (std::size_t i = 0; i < vertices_.size(); ++i) {
