@@ -50,9 +50,9 @@ public:
     struct Lighting {
         Vector3 direction = Vec3::Normalized({-0.35f, -0.85f, 0.45f});
         Color color{1.0f, 0.96f, 0.88f, 1.0f};
-        float intensity = 0.9f;
-        Color sky{0.62f, 0.68f, 0.78f, 1.0f};
-        Color ground{0.36f, 0.33f, 0.40f, 1.0f};
+        float intensity = 0.5f;
+        Color sky{0.58f, 0.6f, 0.66f, 1.0f};
+        Color ground{0.34f, 0.31f, 0.36f, 1.0f};
     };
     Lighting defaultLighting;
     // What lights the frame: the first enabled Light, else defaultLighting.
