@@ -3,6 +3,7 @@
 #include "core/TimeInvoke.h"
 #include "engine/core/ComponentRegistry.h"
 #include "services/AnayticsManager.h"
+#include "ui/framework/UIComponents.h"
 
 namespace Tovu {
 
@@ -10,6 +11,7 @@ void RegisterGameComponents() {
     [[maybe_unused]] Engine::ComponentRegistry& r = Engine::ComponentRegistry::Instance();
     r.Register<TimeInvoke>("TimeInvoke");
     r.Register<AnayticsManager>("AnayticsManager");
+    UI::RegisterFrameworkComponents();
 }
 
 }  // namespace Tovu
