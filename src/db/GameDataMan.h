@@ -150,6 +150,8 @@ public:
 
     TaskInfo* FindDailyTask(int index);
     TaskInfo* FindAchievement(int index);
+    const TaskInfo* FindDailyTask(int index) const;
+    const TaskInfo* FindAchievement(int index) const;
     // Claims the daily task with that index when it has reached its condition and is not
     // claimed: its experience is added, it is saved, OnGetTaskExp (with the button position) and
     // RefreshTaskHint are sent. False when nothing was claimed.
