@@ -639,6 +639,14 @@ void GameDataMan::CountUpgradeBought() {
     });
 }
 
+void GameDataMan::CountVideoRequested() {
+    AddTaskCount(TaskEvent::VideoRequested);
+    Atomically([&] {
+        SaveDailyTaskInfo();
+        SaveAchievementTaskInfo();
+    });
+}
+
 void GameDataMan::CountOwnedCharacters() {
     int owned = static_cast<int>(hitmanDic.size() + survivorDic.size());
     int full = 0;

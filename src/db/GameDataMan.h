@@ -145,6 +145,9 @@ public:
     void SetTaskCount(int dataType, int value);
     // An upgrade level bought: counted and saved at once.
     void CountUpgradeBought();
+    // A rewarded video requested: counted and saved at once, so quitting before the next match
+    // does not lose it.
+    void CountVideoRequested();
     // Characters owned and at full level, counted when the main panel opens.
     void CountOwnedCharacters();
 

@@ -170,6 +170,7 @@ TEST_F(Progress, MatchEventsAdvanceDailyTasksAndAchievements) {
     EXPECT_EQ(m.FindAchievement(11)->count, 1) << "hitman matches";
 
     m.CountUpgradeBought();
+    m.CountVideoRequested();
     m.hitmanDic[2] = {5, 5};
     m.CountOwnedCharacters();
     EXPECT_EQ(m.FindDailyTask(10)->count, 3);
@@ -177,6 +178,8 @@ TEST_F(Progress, MatchEventsAdvanceDailyTasksAndAchievements) {
     Restart();
     EXPECT_EQ(Model().FindDailyTask(2)->count, 1) << "an upgrade is saved at once";
     EXPECT_EQ(Model().FindAchievement(7)->count, 1);
+    EXPECT_EQ(Model().FindDailyTask(9)->count, 1) << "so is a video request";
+    EXPECT_EQ(Model().FindAchievement(10)->count, 1);
     EXPECT_EQ(Model().FindDailyTask(1)->count, 4);
 }
 
