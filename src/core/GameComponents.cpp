@@ -6,8 +6,10 @@
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
 #include "match/Parameters.h"
+#include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
 #include "services/AnayticsManager.h"
+#include "services/SoundManager.h"
 
 namespace Tovu {
 
@@ -21,6 +23,9 @@ void RegisterGameComponents() {
     r.Register<ExitComp>("ExitComp");
     r.Register<BridgeComp>("BridgeComp");
     r.Register<ZhuanZhuanComp>("ZhuanZhuanComp");
+    r.Register<SurvivorMod>("SurvivorMod");
+    r.Register<SoundManager>("SoundManager");
+    r.Register<SoundObject>("SoundObject");
 }
 
 }  // namespace Tovu
