@@ -1,6 +1,8 @@
 #include "engine/core/EngineComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -13,6 +15,9 @@ void RegisterEngineComponents() {
     r.Register<BoxCollider>("BoxCollider");
     r.Register<CircleCollider>("CircleCollider");
     r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<NavMeshSurface>("NavMeshSurface");
+    r.Register<NavMeshModifier>("NavMeshModifier");
+    r.Register<NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace Engine

@@ -9,7 +9,7 @@ namespace Tovu::Config::Detail {
 
 void LoadRows(std::string_view csv, std::string_view resource,
               std::span<const std::string_view> columns,
-              const std::function<void(std::vector<std::string>&)>& addRow,
+              const std::function<void(std::vector<std::string>&, int line)>& addRow,
               std::vector<TableProblem>& problems) {
     auto report = [&](int line, std::string column, std::string message) {
         Engine::Log::Error("{}:{}: {}", resource, line, message);
@@ -43,7 +43,7 @@ void LoadRows(std::string_view csv, std::string_view resource,
                                                 fields.size(), columns.size()));
             continue;
         }
-        addRow(fields);
+        addRow(fields, lines[r]);
     }
 }
 

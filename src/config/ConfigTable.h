@@ -40,7 +40,7 @@ namespace Detail {
 // class was generated from is reported too, but binding stays positional.
 void LoadRows(std::string_view csv, std::string_view resource,
               std::span<const std::string_view> columns,
-              const std::function<void(std::vector<std::string>&)>& addRow,
+              const std::function<void(std::vector<std::string>&, int line)>& addRow,
               std::vector<TableProblem>& problems);
 }  // namespace Detail
 
@@ -53,16 +53,18 @@ public:
 
     void Load(std::string_view csv, std::string_view resource = {}) override {
         rowList.clear();
+        rowLines.clear();
         problems_.clear();
         Detail::LoadRows(
             csv, resource.empty() ? std::string_view(Derived::kResource) : resource,
             Derived::kColumns,
-            [this](std::vector<std::string>& fields) {
+            [this](std::vector<std::string>& fields, int line) {
                 Row row;
                 std::size_t k = 0;
                 for (auto member : Derived::kMembers)
                     row.*member = std::move(fields[k++]);
                 rowList.push_back(std::move(row));
+                rowLines.push_back(line);
             },
             problems_);
         isLoaded = true;
@@ -89,6 +91,13 @@ public:
         return out;
     }
 
+    // The line of the file a row was read from (0 for a row not of this table).
+    int LineOf(const Row& row) const {
+        if (rowList.empty() || &row < rowList.data() || &row >= rowList.data() + rowList.size())
+            return 0;
+        return rowLines[static_cast<std::size_t>(&row - rowList.data())];
+    }
+
     // Column index of a header name, or -1.
     static int ColumnIndex(std::string_view column) {
         for (std::size_t k = 0; k < Derived::kColumns.size(); ++k)
@@ -104,6 +113,7 @@ public:
 
 protected:
     std::vector<Row> rowList;
+    std::vector<int> rowLines;
     bool isLoaded = false;
 };
 
