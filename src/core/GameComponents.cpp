@@ -2,12 +2,25 @@
 
 #include "core/TimeInvoke.h"
 #include "engine/core/ComponentRegistry.h"
+#include "match/BridgeComp.h"
+#include "match/DoorComp.h"
+#include "match/ExitComp.h"
+#include "match/Parameters.h"
+#include "match/ZhuanZhuanComp.h"
+#include "services/AnayticsManager.h"
 
 namespace Tovu {
 
 void RegisterGameComponents() {
     [[maybe_unused]] Engine::ComponentRegistry& r = Engine::ComponentRegistry::Instance();
     r.Register<TimeInvoke>("TimeInvoke");
+    r.Register<AnayticsManager>("AnayticsManager");
+    // Level props and the tuning sheet.
+    r.Register<Parameters>("Parameters");
+    r.Register<DoorComp>("DoorComp");
+    r.Register<ExitComp>("ExitComp");
+    r.Register<BridgeComp>("BridgeComp");
+    r.Register<ZhuanZhuanComp>("ZhuanZhuanComp");
 }
 
 }  // namespace Tovu
