@@ -5,13 +5,19 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "match/MatchHooks.h"
 
 namespace Tovu {
 
 // One bot's entity set: the AIEntity rows of one group, in file order. The rows belong to the
 // config table, which lives for the whole process.
 using AIEntityRowList = std::vector<const Config::AIEntityRow*>;
+
+// The identity handed to one AI survivor when the match creates it; owned by that survivor.
+struct SurvivorAIInfo {
+    std::string skinId = "1";  // SurvivorInfo id, decimal text
+    std::string level = "1";   // upgrade level for both of the survivor's tracks
+    AIEntityRowList entityRows;
+};
 
 // The bot roster: before each match it decides, from the Level row's bot groups, the skins,
 // upgrade levels and entity sets of the bots, and it answers the AI components' row lookups.
@@ -57,25 +63,7 @@ private:
     AIEntityRowList RandomEntitySet(const Config::AIGroup::Row& group);
     std::string RandomSkin(const std::string& model, std::size_t rowCount);
 
-    // What the match reads of the roster, installed in MatchHooks by the process-wide roster.
-    class MatchView final : public IAIRoster {
-    public:
-        explicit MatchView(AIMan& man) : man_(man) {}
-        int survivorCount() const override { return man_.survivorCount; }
-        SurvivorAIInfo RandomSurvivorAIInfo() override { return man_.RandomSurvivorAIInfo(); }
-        std::string aiHitmanSkin() const override { return man_.aiHitmanSkin; }
-        std::string aiHitmanLevel() const override { return man_.aiHitmanLevel; }
-
-    private:
-        AIMan& man_;
-    };
-
     Config::ConfigMan& config_;
-    MatchView matchView_{*this};
-    friend class MatchView;
-
-public:
-    IAIRoster& matchView() { return matchView_; }
 };
 
 }  // namespace Tovu

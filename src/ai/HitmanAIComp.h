@@ -9,7 +9,6 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "match/CharacterHooks.h"
-#include "match/MatchHooks.h"
 
 namespace Tovu {
 
@@ -35,7 +34,7 @@ protected:
 // Drives a hitman the player does not control: calm wandering and idling (B1) interrupted, when
 // its timers run out, by prowling round a seen gate or box, chasing a seen survivor or giving up
 // (B2). Attacks are the hitman's own: it freezes this AI while it strikes.
-class HitmanAIComp : public Engine::Component, public IHitmanAI, public IBotBrain {
+class HitmanAIComp : public Engine::Component, public IHitmanAI {
 public:
     using ContextFactory =
         std::function<std::unique_ptr<HitmanAIContext>(GamePlayComp&, HitmanComp&)>;

@@ -9,7 +9,6 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "match/CharacterHooks.h"
-#include "match/MatchHooks.h"
 
 namespace Tovu {
 
@@ -35,7 +34,7 @@ protected:
 // Drives a survivor the player does not control: calm wandering and idling (B1) interrupted,
 // when its timers run out, by purposeful states (B2) - a box, a fallen team-mate, a gate, or a
 // reaction to the hitman - chosen by the weights of its entity row.
-class SurvivorAIComp : public Engine::Component, public ISurvivorAI, public IBotBrain {
+class SurvivorAIComp : public Engine::Component, public ISurvivorAI {
 public:
     // Builds the binding to a real match and survivor; installed by InstallAIHooks so this
     // component does not depend on the match code.
