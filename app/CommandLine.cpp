@@ -51,9 +51,11 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     };
     auto number = [&](const std::string& flag, auto& out, long long min) -> bool {
         auto v = value(flag);
-        if (!v) return false;
+        if (!v)
+            return false;
         if (!ParseNumber(*v, out) || static_cast<long long>(out) < min) {
-            error = flag + ": \"" + *v + "\" is not a whole number of at least " + std::to_string(min);
+            error =
+                flag + ": \"" + *v + "\" is not a whole number of at least " + std::to_string(min);
             return false;
         }
         return true;
@@ -70,22 +72,28 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
-            if (!number(a, o.frames, 1)) return std::nullopt;
+            if (!number(a, o.frames, 1))
+                return std::nullopt;
         } else if (a == "--matches") {
-            if (!number(a, o.matches, 1)) return std::nullopt;
+            if (!number(a, o.matches, 1))
+                return std::nullopt;
         } else if (a == "--jobs") {
-            if (!number(a, o.jobs, 1)) return std::nullopt;
+            if (!number(a, o.jobs, 1))
+                return std::nullopt;
         } else if (a == "--level") {
             int level = 0;
-            if (!number(a, level, 1)) return std::nullopt;
+            if (!number(a, level, 1))
+                return std::nullopt;
             o.level = level;
         } else if (a == "--seed") {
             std::uint32_t seed = 0;
-            if (!number(a, seed, 0)) return std::nullopt;
+            if (!number(a, seed, 0))
+                return std::nullopt;
             o.seed = seed;
         } else if (a == "--side") {
             auto v = value(a);
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             if (*v != "survivor" && *v != "hitman" && *v != "random") {
                 error = "--side: \"" + *v + "\" is not one of survivor, hitman, random";
                 return std::nullopt;
@@ -93,15 +101,18 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.side = *v;
         } else if (a == "--screenshot") {
             auto v = value(a);
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.screenshot = *v;
         } else if (a == "--data-dir") {
             auto v = value(a);
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.dataDir = *v;
         } else if (a == "--assets") {
             auto v = value(a);
-            if (!v) return std::nullopt;
+            if (!v)
+                return std::nullopt;
             o.assetsDir = *v;
         } else {
             error = "unknown argument \"" + a + "\"";

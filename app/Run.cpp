@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/TablesCheck.h"
 #include "app/Windowed.h"
+#include "config/ConfigMan.h"
 #include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
@@ -29,15 +31,18 @@ bool HasDisplay() {
 }
 
 bool PrepareFolders(const Options& o) {
-    fs::path assets = o.assetsDir.empty() ? fs::path(TOVU_DEFAULT_ASSETS_DIR) : fs::path(o.assetsDir);
+    fs::path assets =
+        o.assetsDir.empty() ? fs::path(TOVU_DEFAULT_ASSETS_DIR) : fs::path(o.assetsDir);
     std::error_code ec;
     if (!fs::is_directory(assets, ec)) {
         std::fprintf(stderr, "tovu: asset folder %s does not exist\n", assets.string().c_str());
         return false;
     }
     Engine::Resources::SetRoot(assets);
-    fs::path data = o.dataDir.empty() ? Engine::Application::DefaultDataPath() : fs::path(o.dataDir);
-    if (!Engine::Application::SetPersistentDataPath(data)) return false;
+    fs::path data =
+        o.dataDir.empty() ? Engine::Application::DefaultDataPath() : fs::path(o.dataDir);
+    if (!Engine::Application::SetPersistentDataPath(data))
+        return false;
     Engine::Log::OpenFile(data);
     return true;
 }
@@ -45,13 +50,15 @@ bool PrepareFolders(const Options& o) {
 int RunHeadless(const Options& o) {
     Engine::Application::SetHeadless(true);
     Engine::World world;
-    if (o.seed) world.random().InitState(*o.seed);
+    if (o.seed)
+        world.random().InitState(*o.seed);
     auto load = world.LoadSceneAdditive("Main");
     Engine::HeadlessBackend backend;
     std::int64_t frames = Engine::RunLoop(world, backend, o.frames);
-    if (load->failed()) return 1;
-    std::printf("ran %lld frames (%.2f s of game time), %zu objects\n", static_cast<long long>(frames),
-                world.time().time, world.objectCount());
+    if (load->failed())
+        return 1;
+    std::printf("ran %lld frames (%.2f s of game time), %zu objects\n",
+                static_cast<long long>(frames), world.time().time, world.objectCount());
     return 0;
 }
 
@@ -69,18 +76,25 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    if (!PrepareFolders(*options)) return 1;
+    if (!PrepareFolders(*options))
+        return 1;
     Engine::RegisterEngineComponents();
     Tovu::RegisterGameComponents();
+
+    if (options->command == Options::Command::TablesCheck)
+        return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
 
     if (options->command != Options::Command::Play || options->autoplay) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }
-    if (!options->screenshot.empty()) return RunScreenshot(*options);
-    if (options->headless) return RunHeadless(*options);
+    if (!options->screenshot.empty())
+        return RunScreenshot(*options);
+    if (options->headless)
+        return RunHeadless(*options);
     if (!HasDisplay()) {
-        std::fprintf(stderr, "tovu: no display found; run `tovu --headless` to play without a window\n");
+        std::fprintf(stderr,
+                     "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;
     }
     return RunWindowed(*options);

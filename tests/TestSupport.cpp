@@ -9,7 +9,8 @@ TempDir::TempDir() {
     std::random_device rd;
     for (;;) {
         path_ = std::filesystem::temp_directory_path() / ("tovu-test-" + std::to_string(rd()));
-        if (std::filesystem::create_directories(path_)) break;
+        if (std::filesystem::create_directories(path_))
+            break;
     }
 }
 

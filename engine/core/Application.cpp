@@ -28,7 +28,8 @@ fs::path DefaultDataPath() {
 
 const fs::path& persistentDataPath() {
     AppState& s = State();
-    if (s.dataPath.empty()) SetPersistentDataPath(DefaultDataPath());
+    if (s.dataPath.empty())
+        SetPersistentDataPath(DefaultDataPath());
     return s.dataPath;
 }
 
@@ -43,7 +44,11 @@ bool SetPersistentDataPath(const fs::path& folder) {
     return true;
 }
 
-bool isHeadless() { return State().headless; }
-void SetHeadless(bool headless) { State().headless = headless; }
+bool isHeadless() {
+    return State().headless;
+}
+void SetHeadless(bool headless) {
+    State().headless = headless;
+}
 
 }  // namespace Engine::Application

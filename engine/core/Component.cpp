@@ -7,16 +7,20 @@ namespace Engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return go_->transform(); }
+Transform& Component::transform() const {
+    return go_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && go_ && go_->activeInHierarchy() && !destroying_;
 }
 
 void Component::SetEnabled(bool on) {
-    if (enabled_ == on) return;
+    if (enabled_ == on)
+        return;
     enabled_ = on;
-    if (!go_ || go_->constructing_ || go_->isDestroyed() || !go_->activeInHierarchy()) return;
+    if (!go_ || go_->constructing_ || go_->isDestroyed() || !go_->activeInHierarchy())
+        return;
     if (on)
         go_->ActivateComponent(*this);
     else
@@ -27,8 +31,12 @@ SequenceId Component::StartSequence(Sequence sequence) {
     return go_->world().StartSequence(*this, std::move(sequence));
 }
 
-void Component::StopSequence(SequenceId id) { go_->world().StopSequence(id); }
+void Component::StopSequence(SequenceId id) {
+    go_->world().StopSequence(id);
+}
 
-void Component::StopAllSequences() { go_->world().StopSequences(*this); }
+void Component::StopAllSequences() {
+    go_->world().StopSequences(*this);
+}
 
 }  // namespace Engine

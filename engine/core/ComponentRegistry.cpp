@@ -22,13 +22,15 @@ bool ComponentRegistry::Has(std::string_view name) const {
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) const {
     auto it = factories_.find(name);
-    if (it == factories_.end()) return nullptr;
+    if (it == factories_.end())
+        return nullptr;
     return it->second();
 }
 
 std::string ComponentRegistry::NameOf(const Component& c) const {
     auto it = names_.find(std::type_index(typeid(c)));
-    if (it != names_.end()) return it->second;
+    if (it != names_.end())
+        return it->second;
     int status = 0;
     char* demangled = abi::__cxa_demangle(typeid(c).name(), nullptr, nullptr, &status);
     std::string name = status == 0 && demangled ? demangled : typeid(c).name();

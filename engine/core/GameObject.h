@@ -50,27 +50,33 @@ public:
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
         return nullptr;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
     }
     // Depth-first, this object first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return nullptr;
-        if (auto* t = GetComponent<T>()) return t;
+        if (!includeInactive && !activeInHierarchy_)
+            return nullptr;
+        if (auto* t = GetComponent<T>())
+            return t;
         for (Transform* child : transform_.children())
-            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+            if (auto* t = child->gameObject().GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !activeInHierarchy_) return;
+        if (!includeInactive && !activeInHierarchy_)
+            return;
         GetComponents(out);
         for (Transform* child : transform_.children())
             child->gameObject().GetComponentsInChildren(out, includeInactive);
@@ -78,7 +84,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const Transform* t = &transform_; t; t = t->parent())
-            if (auto* c = t->gameObject().GetComponent<T>()) return c;
+            if (auto* c = t->gameObject().GetComponent<T>())
+                return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

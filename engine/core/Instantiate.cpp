@@ -11,8 +11,8 @@ namespace Engine {
 namespace {
 constexpr int kMaxTemplateDepth = 16;
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name", "active", "position", "rotation", "scale", "tag", "layer", "template", "components",
-    "children", "comment"};
+    "name",  "active",   "position",   "rotation", "scale",  "tag",
+    "layer", "template", "components", "children", "comment"};
 }  // namespace
 
 // References inside one definition file resolve against that file's root object (templates)
@@ -23,20 +23,23 @@ struct SceneBuilder::Scope {
     std::vector<FieldReader::PendingRef> refs;
 };
 
-SceneBuilder::SceneBuilder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+SceneBuilder::SceneBuilder(World& world, std::string file)
+    : world_(world), file_(std::move(file)) {}
 SceneBuilder::~SceneBuilder() = default;
 
 GameObject* SceneBuilder::Build(const std::shared_ptr<const Json>& doc, const Json& def,
                                 Transform* parent, Scene* scene) {
     auto& scope = *scopes_.emplace_back(std::make_unique<Scope>());
     GameObject* go = BuildObject(doc, def, parent, scene, scope, "", 0);
-    if (go) built_.push_back(go);
+    if (go)
+        built_.push_back(go);
     return go;
 }
 
 bool SceneBuilder::BuildScene(const Json& doc, Scene& scene, std::string* error) {
     if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-        if (error) *error = file_ + ": a scene needs an \"objects\" array";
+        if (error)
+            *error = file_ + ": a scene needs an \"objects\" array";
         return false;
     }
     auto shared = std::make_shared<const Json>(doc);
@@ -58,8 +61,8 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const Json>& doc, co
         return nullptr;
     }
     if (depth > kMaxTemplateDepth) {
-        Log::Error("{}: {}: templates nest more than {} deep (a template including itself?)",
-                   file_, path, kMaxTemplateDepth);
+        Log::Error("{}: {}: templates nest more than {} deep (a template including itself?)", file_,
+                   path, kMaxTemplateDepth);
         return nullptr;
     }
 
@@ -78,11 +81,13 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const Json>& doc, co
         }
         auto& inner = *scopes_.emplace_back(std::make_unique<Scope>());
         go = BuildObject(t->root, *t->root, parent, scene, inner, path, depth + 1);
-        if (!go) return nullptr;
+        if (!go)
+            return nullptr;
         inner.root = go;
     } else {
         std::string name = "GameObject";
-        if (auto n = def.find("name"); n != def.end() && n->is_string()) name = n->get<std::string>();
+        if (auto n = def.find("name"); n != def.end() && n->is_string())
+            name = n->get<std::string>();
         go = &world_.CreateObject(name, parent);
         go->constructing_ = true;
         if (!parent && scene && go->scene() != scene) {
@@ -90,7 +95,8 @@ GameObject* SceneBuilder::BuildObject(const std::shared_ptr<const Json>& doc, co
             world_.AddRoot(*scene, *go);
         }
         go->SetDefinition(std::shared_ptr<const Json>(doc, &def));
-        if (!scope.root && !scope.scene) scope.root = go;
+        if (!scope.root && !scope.scene)
+            scope.root = go;
     }
     ApplyFields(*go, doc, def, scope, path.empty() ? go->name() : path + "/" + go->name(), depth);
     return go;
@@ -104,25 +110,31 @@ void SceneBuilder::ApplyFields(GameObject& go, const std::shared_ptr<const Json>
 
     FieldReader object(def, file_ + ": " + path);
     std::string name;
-    if (object.Read("name", name)) go.SetName(name);
+    if (object.Read("name", name))
+        go.SetName(name);
     bool active = true;
-    if (object.Read("active", active)) go.activeSelf_ = active;
+    if (object.Read("active", active))
+        go.activeSelf_ = active;
     object.Read("tag", go.tag);
     object.Read("layer", go.layer);
     Transform& t = go.transform();
     Vector3 v;
-    if (object.Read("position", v)) t.SetLocalPosition(v);
-    if (object.Read("rotation", v)) t.SetLocalEulerAngles(v);
-    if (object.Read("scale", v)) t.SetLocalScale(v);
+    if (object.Read("position", v))
+        t.SetLocalPosition(v);
+    if (object.Read("rotation", v))
+        t.SetLocalEulerAngles(v);
+    if (object.Read("scale", v))
+        t.SetLocalScale(v);
 
     if (auto comps = def.find("components"); comps != def.end()) {
         if (!comps->is_array()) {
             Log::Error("{}: {}: \"components\" must be an array", file_, path);
         } else {
             for (const Json& cdef : *comps) {
-                std::string type = cdef.is_object() && cdef.contains("type") && cdef["type"].is_string()
-                                       ? cdef["type"].get<std::string>()
-                                       : std::string();
+                std::string type =
+                    cdef.is_object() && cdef.contains("type") && cdef["type"].is_string()
+                        ? cdef["type"].get<std::string>()
+                        : std::string();
                 if (type.empty()) {
                     Log::Error("{}: {}: a component needs a \"type\"", file_, path);
                     continue;
@@ -136,9 +148,11 @@ void SceneBuilder::ApplyFields(GameObject& go, const std::shared_ptr<const Json>
                 Component& added = go.AddComponent(std::move(c));
                 FieldReader fields(cdef, file_ + ": " + path + ": " + type);
                 bool enabled = true;
-                if (fields.Read("enabled", enabled)) added.enabled_ = enabled;
+                if (fields.Read("enabled", enabled))
+                    added.enabled_ = enabled;
                 added.Load(fields);
-                for (auto& r : fields.pendingRefs()) scope.refs.push_back(std::move(r));
+                for (auto& r : fields.pendingRefs())
+                    scope.refs.push_back(std::move(r));
             }
         }
     }
@@ -156,7 +170,8 @@ void SceneBuilder::ApplyFields(GameObject& go, const std::shared_ptr<const Json>
 namespace {
 void EndConstruction(GameObject& go, std::vector<GameObject*>& order) {
     order.push_back(&go);
-    for (Transform* c : go.transform().children()) EndConstruction(c->gameObject(), order);
+    for (Transform* c : go.transform().children())
+        EndConstruction(c->gameObject(), order);
 }
 }  // namespace
 
@@ -172,22 +187,27 @@ void SceneBuilder::Finish() {
             } else if (scope->scene) {
                 target = scope->scene->Find(ref.path);
             }
-            if (!target) Log::Error("{}: no object at \"{}\"", ref.where, ref.path);
+            if (!target)
+                Log::Error("{}: no object at \"{}\"", ref.where, ref.path);
             ref.assign(target);
         }
     }
     // Clear the construction flags first so hooks see a finished tree, then activate in
     // hierarchy order: Awake and OnEnable of each object before its children.
     std::vector<GameObject*> order;
-    for (GameObject* root : built_) EndConstruction(*root, order);
-    for (GameObject* go : order) go->constructing_ = false;
+    for (GameObject* root : built_)
+        EndConstruction(*root, order);
+    for (GameObject* go : order)
+        go->constructing_ = false;
     for (GameObject* go : order) {
         const Transform* p = go->transform().parent();
         go->activeInHierarchy_ = go->activeSelf_ && (!p || p->gameObject().activeInHierarchy_);
-        if (!go->activeInHierarchy_ || go->isDestroyed()) continue;
+        if (!go->activeInHierarchy_ || go->isDestroyed())
+            continue;
         for (size_t i = 0; i < go->components_.size(); ++i) {
             go->ActivateComponent(*go->components_[i]);
-            if (!go->activeInHierarchy_) break;
+            if (!go->activeInHierarchy_)
+                break;
         }
     }
     scopes_.clear();
@@ -207,7 +227,8 @@ GameObject* Instantiate(const Template& t, Transform* parent, const Vector3& pos
     World& w = World::Current();
     SceneBuilder builder(w, t.path);
     GameObject* go = builder.Build(t.root, *t.root, parent, nullptr);
-    if (go) go->transform().SetPositionAndRotation(position, rotation);
+    if (go)
+        go->transform().SetPositionAndRotation(position, rotation);
     builder.Finish();
     return go;
 }

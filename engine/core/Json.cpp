@@ -10,7 +10,8 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        if (error) *error = e.what();
+        if (error)
+            *error = e.what();
         return std::nullopt;
     }
 }
@@ -24,7 +25,8 @@ bool FieldReader::Has(std::string_view key) const {
 
 void FieldReader::ReadRef(std::string_view key, std::function<void(GameObject*)> assign) {
     auto it = fields_.find(key);
-    if (it == fields_.end() || it->is_null()) return;
+    if (it == fields_.end() || it->is_null())
+        return;
     std::string path;
     if (it->is_string()) {
         path = it->get<std::string>();
@@ -48,16 +50,20 @@ using Engine::Json;
 
 void ExpectNumbers(const Json& j, size_t minCount, size_t maxCount, const char* what) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
-        throw std::invalid_argument(fmt::format("expected {} as an array of {} to {} numbers",
-                                                what, minCount, maxCount));
+        throw std::invalid_argument(
+            fmt::format("expected {} as an array of {} to {} numbers", what, minCount, maxCount));
     for (const auto& e : j)
-        if (!e.is_number()) throw std::invalid_argument(fmt::format("expected numbers in {}", what));
+        if (!e.is_number())
+            throw std::invalid_argument(fmt::format("expected numbers in {}", what));
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 }  // namespace
@@ -102,7 +108,8 @@ void adl_serializer<Engine::Color>::from_json(const json& j, Engine::Color& c) {
         float ch[4] = {1, 1, 1, 1};
         for (size_t i = 0; i + 1 < s.size(); i += 2) {
             int hi = HexDigit(s[i + 1]), lo = HexDigit(s[i + 2]);
-            if (hi < 0 || lo < 0) throw std::invalid_argument("bad hex digit in colour " + s);
+            if (hi < 0 || lo < 0)
+                throw std::invalid_argument("bad hex digit in colour " + s);
             ch[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
         }
         c = {ch[0], ch[1], ch[2], ch[3]};

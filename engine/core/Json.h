@@ -30,7 +30,8 @@ public:
     template <class T>
     bool Read(std::string_view key, T& out) {
         auto it = fields_.find(key);
-        if (it == fields_.end() || it->is_null()) return false;
+        if (it == fields_.end() || it->is_null())
+            return false;
         try {
             out = it->template get<T>();
             return true;

@@ -49,12 +49,17 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
-    if (level == LogLevel::Error) s.errors++;
-    if (level == LogLevel::Warning) s.warnings++;
+    if (level == LogLevel::Error)
+        s.errors++;
+    if (level == LogLevel::Warning)
+        s.warnings++;
     std::lock_guard lock(s.mutex);
-    if (s.consoleEnabled) s.console->log(ToSpd(level), message);
-    if (s.file) s.file->log(ToSpd(level), message);
-    for (LogCapture* c : s.captures) c->Add(level, message);
+    if (s.consoleEnabled)
+        s.console->log(ToSpd(level), message);
+    if (s.file)
+        s.file->log(ToSpd(level), message);
+    for (LogCapture* c : s.captures)
+        c->Add(level, message);
 }
 
 void Log::OpenFile(const std::filesystem::path& folder) {
@@ -82,8 +87,12 @@ void Log::SetConsoleEnabled(bool enabled) {
     State().consoleEnabled = enabled;
 }
 
-int Log::ErrorCount() { return State().errors.load(); }
-int Log::WarningCount() { return State().warnings.load(); }
+int Log::ErrorCount() {
+    return State().errors.load();
+}
+int Log::WarningCount() {
+    return State().warnings.load();
+}
 
 LogCapture::LogCapture() {
     std::lock_guard lock(State().mutex);

@@ -10,14 +10,16 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 
 float Vec3::Angle(const Vector3& from, const Vector3& to) {
     float denom = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
-    if (denom < 1e-15f) return 0.0f;
+    if (denom < 1e-15f)
+        return 0.0f;
     float c = Mathf::Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(c) * Mathf::Rad2Deg;
 }
 
 Quaternion Quat::AngleAxis(float degrees, const Vector3& axis) {
     Vector3 n = Vec3::Normalized(axis);
-    if (n == Vec3::zero) return Identity();
+    if (n == Vec3::zero)
+        return Identity();
     return glm::angleAxis(degrees * Mathf::Deg2Rad, n);
 }
 
@@ -51,7 +53,8 @@ Vector3 Quat::ToEuler(const Quaternion& q) {
 
 Quaternion Quat::LookRotation(const Vector3& forward, const Vector3& up) {
     Vector3 f = Vec3::Normalized(forward);
-    if (f == Vec3::zero) return Identity();
+    if (f == Vec3::zero)
+        return Identity();
     Vector3 r = glm::cross(up, f);
     if (Vec3::SqrMagnitude(r) < 1e-10f) {
         // Looking straight along `up`: any right works; pick one that is stable.
@@ -74,7 +77,8 @@ float Quat::Angle(const Quaternion& a, const Quaternion& b) {
 
 Quaternion Quat::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     float angle = Angle(from, to);
-    if (angle <= 1e-4f) return to;
+    if (angle <= 1e-4f)
+        return to;
     return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 

@@ -40,11 +40,21 @@ inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f;
 inline constexpr float Infinity = INFINITY;
 
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline float InverseLerp(float a, float b, float v) {
     return a == b ? 0.0f : Clamp01((v - a) / (b - a));
 }
@@ -52,7 +62,8 @@ inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 1e-5f);
 }
 inline float MoveTowards(float current, float target, float maxDelta) {
-    if (std::fabs(target - current) <= maxDelta) return target;
+    if (std::fabs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 // Wraps t into [0, length).
@@ -76,9 +87,15 @@ inline constexpr Vector3 back{0, 0, -1};
 inline constexpr Vector3 right{1, 0, 0};
 inline constexpr Vector3 left{-1, 0, 0};
 
-inline float Magnitude(const Vector3& v) { return glm::length(v); }
-inline float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-inline float Distance(const Vector3& a, const Vector3& b) { return glm::length(b - a); }
+inline float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+inline float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+inline float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(b - a);
+}
 // Zero stays zero instead of becoming NaN.
 inline Vector3 Normalized(const Vector3& v) {
     float m = glm::length(v);
@@ -90,20 +107,27 @@ inline Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
 inline Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
     Vector3 d = target - current;
     float m = glm::length(d);
-    if (m <= maxDelta || m < 1e-9f) return target;
+    if (m <= maxDelta || m < 1e-9f)
+        return target;
     return current + d / m * maxDelta;
 }
 // Unsigned angle in degrees between two directions.
 float Angle(const Vector3& from, const Vector3& to);
 // The vector on the ground plane (y = 0).
-inline Vector3 Flat(const Vector3& v) { return {v.x, 0.0f, v.z}; }
+inline Vector3 Flat(const Vector3& v) {
+    return {v.x, 0.0f, v.z};
+}
 }  // namespace Vec3
 
 namespace Quat {
-inline Quaternion Identity() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion Identity() {
+    return Quaternion(1, 0, 0, 0);
+}
 // Rotation from Euler degrees: z first, then x, then y.
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3(x, y, z)); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3(x, y, z));
+}
 // Euler degrees of a rotation, each in [0, 360).
 Vector3 ToEuler(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);

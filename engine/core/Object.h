@@ -26,7 +26,8 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : ptr_(p) {
-        if (p) life_ = p->Lifeline();
+        if (p)
+            life_ = p->Lifeline();
     }
     Ref(T& p) : Ref(&p) {}
     template <class U>

@@ -25,11 +25,14 @@ Prefs& Prefs::Instance() {
     return *slot;
 }
 
-void Prefs::Reopen() { Slot().reset(); }
+void Prefs::Reopen() {
+    Slot().reset();
+}
 
 Prefs::Prefs(fs::path file) : file_(std::move(file)) {
     std::error_code ec;
-    if (!fs::exists(file_, ec)) return;
+    if (!fs::exists(file_, ec))
+        return;
     std::ifstream in(file_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -50,7 +53,9 @@ Prefs::Prefs(fs::path file) : file_(std::move(file)) {
                file_.string(), parsed ? "not a JSON object" : error, aside.string());
 }
 
-bool Prefs::HasKey(std::string_view key) const { return values_.contains(key); }
+bool Prefs::HasKey(std::string_view key) const {
+    return values_.contains(key);
+}
 
 int Prefs::GetInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);

@@ -27,7 +27,8 @@ const fs::path& CanonicalRoot() {
     if (s.canonicalRoot.empty()) {
         std::error_code ec;
         s.canonicalRoot = fs::weakly_canonical(s.root, ec);
-        if (ec) s.canonicalRoot = s.root.lexically_normal();
+        if (ec)
+            s.canonicalRoot = s.root.lexically_normal();
     }
     return s.canonicalRoot;
 }
@@ -35,8 +36,10 @@ const fs::path& CanonicalRoot() {
 bool Within(const fs::path& candidate, const fs::path& root) {
     auto r = root.begin(), c = candidate.begin();
     for (; r != root.end(); ++r, ++c) {
-        if (r->empty()) continue;  // trailing separator
-        if (c == candidate.end() || *c != *r) return false;
+        if (r->empty())
+            continue;  // trailing separator
+        if (c == candidate.end() || *c != *r)
+            return false;
     }
     return true;
 }
@@ -46,16 +49,20 @@ bool CheckShape(std::string_view path, std::string* error) {
     auto fail = [&](std::string_view why) {
         std::string msg = fmt::format("resource path \"{}\" refused: {}", path, why);
         Log::Error("{}", msg);
-        if (error) *error = msg;
+        if (error)
+            *error = msg;
         return false;
     };
-    if (path.empty()) return fail("it is empty");
-    if (path.find('\0') != std::string_view::npos) return fail("it contains a NUL byte");
+    if (path.empty())
+        return fail("it is empty");
+    if (path.find('\0') != std::string_view::npos)
+        return fail("it contains a NUL byte");
     fs::path p{std::string(path)};
     if (p.is_absolute() || path.front() == '/' || path.front() == '\\' || p.has_root_name())
         return fail("it is absolute");
     for (const auto& part : p)
-        if (part == "..") return fail("it contains \"..\"");
+        if (part == "..")
+            return fail("it contains \"..\"");
     return true;
 }
 
@@ -68,29 +75,35 @@ void Resources::SetRoot(const fs::path& root) {
     s.templates.clear();
 }
 
-const fs::path& Resources::Root() { return State().root; }
+const fs::path& Resources::Root() {
+    return State().root;
+}
 
 std::optional<fs::path> Resources::Resolve(std::string_view path,
                                            std::initializer_list<std::string_view> extensions,
                                            std::string* error) {
-    if (!CheckShape(path, error)) return std::nullopt;
+    if (!CheckShape(path, error))
+        return std::nullopt;
     const fs::path& root = CanonicalRoot();
     for (std::string_view ext : extensions) {
         fs::path candidate = root / (std::string(path) + std::string(ext));
         std::error_code ec;
-        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (!fs::is_regular_file(candidate, ec))
+            continue;
         fs::path real = fs::canonical(candidate, ec);
         if (ec || !Within(real, root)) {
             std::string msg =
                 fmt::format("resource path \"{}\" refused: it leads outside the asset folder {}",
                             path, root.string());
             Log::Error("{}", msg);
-            if (error) *error = msg;
+            if (error)
+                *error = msg;
             return std::nullopt;
         }
         return real;
     }
-    if (error) *error = fmt::format("resource \"{}\" not found under {}", path, root.string());
+    if (error)
+        *error = fmt::format("resource \"{}\" not found under {}", path, root.string());
     return std::nullopt;
 }
 
@@ -98,7 +111,8 @@ namespace {
 std::optional<std::string> ReadFile(const fs::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        if (error) *error = fmt::format("cannot read {}", file.string());
+        if (error)
+            *error = fmt::format("cannot read {}", file.string());
         return std::nullopt;
     }
     std::ostringstream ss;
@@ -109,38 +123,46 @@ std::optional<std::string> ReadFile(const fs::path& file, std::string* error) {
 
 std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) {
     auto file = Resolve(path, {"", ".txt", ".csv", ".json"}, error);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     return ReadFile(*file, error);
 }
 
 std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view path,
                                                                std::string* error) {
     auto file = Resolve(path, {""}, error);
-    if (!file) return std::nullopt;
+    if (!file)
+        return std::nullopt;
     auto text = ReadFile(*file, error);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return std::vector<unsigned char>(text->begin(), text->end());
 }
 
 const Template* Resources::LoadTemplate(std::string_view path, std::string* error) {
     ResourceState& s = State();
-    if (auto it = s.templates.find(path); it != s.templates.end()) return it->second.get();
+    if (auto it = s.templates.find(path); it != s.templates.end())
+        return it->second.get();
     auto file = Resolve(path, {".json", ""}, error);
-    if (!file) return nullptr;
+    if (!file)
+        return nullptr;
     auto text = ReadFile(*file, error);
-    if (!text) return nullptr;
+    if (!text)
+        return nullptr;
     std::string parseError;
     auto json = ParseJson(*text, &parseError);
     if (!json) {
         std::string msg = fmt::format("{}: {}", file->string(), parseError);
         Log::Error("template {}", msg);
-        if (error) *error = msg;
+        if (error)
+            *error = msg;
         return nullptr;
     }
     if (!json->is_object()) {
         std::string msg = fmt::format("{}: a template must be one JSON object", file->string());
         Log::Error("{}", msg);
-        if (error) *error = msg;
+        if (error)
+            *error = msg;
         return nullptr;
     }
     auto t = std::make_unique<Template>();
@@ -159,6 +181,8 @@ std::optional<fs::path> Resources::ClipPath(std::string_view path, std::string* 
     return Resolve(path, {".wav", ".ogg", ""}, error);
 }
 
-void Resources::ClearCache() { State().templates.clear(); }
+void Resources::ClearCache() {
+    State().templates.clear();
+}
 
 }  // namespace Engine

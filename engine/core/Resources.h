@@ -12,7 +12,7 @@ namespace Engine {
 
 // A parsed object definition from a template file, shared by every instance made from it.
 struct Template {
-    std::string path;                // resource path it was loaded from
+    std::string path;  // resource path it was loaded from
     std::shared_ptr<const Json> root;
 };
 
@@ -36,7 +36,8 @@ std::optional<std::vector<unsigned char>> LoadBytes(std::string_view path,
 // parsed once and cached.
 const Template* LoadTemplate(std::string_view path, std::string* error = nullptr);
 // Image (.png) and sound (.wav, .ogg) files, for the modules that decode them.
-std::optional<std::filesystem::path> SpritePath(std::string_view path, std::string* error = nullptr);
+std::optional<std::filesystem::path> SpritePath(std::string_view path,
+                                                std::string* error = nullptr);
 std::optional<std::filesystem::path> ClipPath(std::string_view path, std::string* error = nullptr);
 
 void ClearCache();

@@ -5,14 +5,19 @@
 namespace Engine {
 
 GameObject* Scene::Find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     size_t slash = path.find('/');
     std::string_view rootName = path.substr(0, slash);
-    std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (GameObject* root : roots_) {
-        if (root->isDestroyed() || root->name() != rootName) continue;
-        if (rest.empty()) return root;
-        if (Transform* t = root->transform().Find(rest)) return &t->gameObject();
+        if (root->isDestroyed() || root->name() != rootName)
+            continue;
+        if (rest.empty())
+            return root;
+        if (Transform* t = root->transform().Find(rest))
+            return &t->gameObject();
     }
     return nullptr;
 }
@@ -29,7 +34,8 @@ void AsyncOperation::Complete(bool ok, std::string error) {
     failed_ = !ok;
     error_ = std::move(error);
     auto callbacks = std::move(callbacks_);
-    for (auto& cb : callbacks) cb(*this);
+    for (auto& cb : callbacks)
+        cb(*this);
 }
 
 }  // namespace Engine

@@ -11,11 +11,13 @@ namespace Engine {
 void Transform::MarkDirty() {
     dirty_ = true;
     ++changeStamp_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::UpdateWorld() const {
-    if (!dirty_) return;
+    if (!dirty_)
+        return;
     Matrix4x4 local = glm::translate(Matrix4x4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(Matrix4x4(1.0f), localScale_);
     if (parent_) {
@@ -74,7 +76,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_)
+        s *= t->localScale_;
     return s;
 }
 
@@ -104,24 +107,28 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space space) {
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     Vector3 d = worldPoint - position();
-    if (Vec3::SqrMagnitude(d) < 1e-12f) return;
+    if (Vec3::SqrMagnitude(d) < 1e-12f)
+        return;
     SetRotation(Quat::LookRotation(d, worldUp));
 }
 
 Transform& Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children_[static_cast<size_t>(index)];
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     return false;
 }
 
@@ -136,7 +143,8 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
+    if (newParent == parent_)
+        return;
     if (newParent && newParent->IsChildOf(*this)) {
         Log::Error("cannot make '{}' a child of its own descendant '{}'", go_->name(),
                    newParent->go_->name());
@@ -175,8 +183,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    if (path.empty()) return nullptr;
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    if (path.empty())
+        return nullptr;
     while (!path.empty()) {
         size_t slash = path.find('/');
         std::string_view segment = path.substr(0, slash);
@@ -188,7 +198,8 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
     }
     return const_cast<Transform*>(current);
@@ -211,7 +222,8 @@ namespace {
 template <class T>
 void MoveTo(std::vector<T>& list, T item, int index) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it == list.end()) return;
+    if (it == list.end())
+        return;
     list.erase(it);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, item);
@@ -226,6 +238,8 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 }  // namespace Engine

@@ -15,7 +15,8 @@ std::vector<World*> gPrevious;
 }  // namespace
 
 World::World() {
-    if (gCurrent) gPrevious.push_back(gCurrent);
+    if (gCurrent)
+        gPrevious.push_back(gCurrent);
     gCurrent = this;
     auto& s = *scenes_.emplace_back(std::make_unique<Scene>("Default"));
     s.loaded_ = true;
@@ -30,21 +31,25 @@ World::World() {
 
 World::~World() {
     for (auto& e : sequences_)
-        if (e.root) e.root.destroy();
+        if (e.root)
+            e.root.destroy();
     sequences_.clear();
     // Tear objects down through the normal path so OnDisable and OnDestroy run, then drop the
     // systems the components were registered with.
     for (int pass = 0; pass < 8 && !objects_.empty(); ++pass) {
         for (auto& scene : scenes_)
-            for (GameObject* root : scene->roots_) MarkDestroyed(*root);
+            for (GameObject* root : scene->roots_)
+                MarkDestroyed(*root);
         FinishDestroys();
     }
     objects_.clear();
-    while (!systems_.empty()) systems_.pop_back();
+    while (!systems_.empty())
+        systems_.pop_back();
     scenes_.clear();
     if (gCurrent == this) {
         gCurrent = gPrevious.empty() ? nullptr : gPrevious.back();
-        if (!gPrevious.empty()) gPrevious.pop_back();
+        if (!gPrevious.empty())
+            gPrevious.pop_back();
     } else {
         gPrevious.erase(std::remove(gPrevious.begin(), gPrevious.end(), this), gPrevious.end());
     }
@@ -55,7 +60,9 @@ World& World::Current() {
     return *gCurrent;
 }
 
-World* World::CurrentOrNull() { return gCurrent; }
+World* World::CurrentOrNull() {
+    return gCurrent;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -81,7 +88,8 @@ void World::AddRoot(Scene& scene, GameObject& go) {
 }
 
 void World::RemoveRoot(GameObject& go) {
-    if (!go.rootScene_) return;
+    if (!go.rootScene_)
+        return;
     auto& roots = go.rootScene_->roots_;
     roots.erase(std::remove(roots.begin(), roots.end(), &go), roots.end());
     go.rootScene_ = nullptr;
@@ -92,7 +100,8 @@ void World::RegisterComponent(Component& c) {
 }
 
 void World::QueueStart(Component& c) {
-    if (c.startQueued_ || c.started_) return;
+    if (c.startQueued_ || c.started_)
+        return;
     c.startQueued_ = true;
     pendingStart_.push_back(&c);
 }
@@ -106,19 +115,22 @@ void World::Destroy(GameObject& object, float delaySeconds) {
 }
 
 void World::MarkDestroyed(GameObject& go) {
-    if (go.destroyed_) return;
+    if (go.destroyed_)
+        return;
     destroyQueue_.push_back(&go);
     struct Mark {
         static void Run(GameObject& g) {
             g.destroyed_ = true;
-            for (Transform* c : g.transform_.children()) Run(c->gameObject());
+            for (Transform* c : g.transform_.children())
+                Run(c->gameObject());
         }
     };
     Mark::Run(go);
 }
 
 void World::Destroy(Component& component) {
-    if (component.destroying_ || component.go_->destroyed_) return;
+    if (component.destroying_ || component.go_->destroyed_)
+        return;
     component.destroying_ = true;
     componentDestroyQueue_.push_back(&component);
 }
@@ -126,7 +138,8 @@ void World::Destroy(Component& component) {
 namespace {
 void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
     out.push_back(&go);
-    for (Transform* c : go.transform().children()) CollectSubtree(c->gameObject(), out);
+    for (Transform* c : go.transform().children())
+        CollectSubtree(c->gameObject(), out);
 }
 }  // namespace
 
@@ -140,23 +153,28 @@ void World::FinishDestroys() {
             *it = nullptr;
             componentsDirty_ = true;
         }
-        std::replace(pendingStart_.begin(), pendingStart_.end(), c, static_cast<Component*>(nullptr));
+        std::replace(pendingStart_.begin(), pendingStart_.end(), c,
+                     static_cast<Component*>(nullptr));
     };
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         comps.swap(componentDestroyQueue_);
         for (Component* c : comps) {
-            if (c->go_->destroyed_) continue;  // goes with its object below
+            if (c->go_->destroyed_)
+                continue;  // goes with its object below
             if (c->live_) {
                 c->live_ = false;
                 c->OnDisable();
             }
             StopSequences(*c);
-            if (c->awoken_) c->OnDestroy();
+            if (c->awoken_)
+                c->OnDestroy();
             forget(c);
             auto& list = c->go_->components_;
-            auto it = std::find_if(list.begin(), list.end(),
-                                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-            if (it != list.end()) list.erase(it);
+            auto it =
+                std::find_if(list.begin(), list.end(),
+                             [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            if (it != list.end())
+                list.erase(it);
         }
         comps.clear();
 
@@ -177,12 +195,15 @@ void World::FinishDestroys() {
             }
             for (GameObject* g : subtree)
                 for (size_t i = 0; i < g->components_.size(); ++i)
-                    if (g->components_[i]->awoken_) g->components_[i]->OnDestroy();
+                    if (g->components_[i]->awoken_)
+                        g->components_[i]->OnDestroy();
             go->transform_.DetachFromParent();
             for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
                 GameObject* g = *it;
-                for (auto& c : g->components_) forget(c.get());
-                if (g->rootScene_) RemoveRoot(*g);
+                for (auto& c : g->components_)
+                    forget(c.get());
+                if (g->rootScene_)
+                    RemoveRoot(*g);
                 // Swap-remove keeps deletion O(1); object order carries no meaning.
                 std::size_t idx = g->worldIndex_;
                 std::swap(objects_[idx], objects_.back());
@@ -198,7 +219,8 @@ void World::FinishDestroys() {
 
 Scene* World::GetScene(std::string_view name) const {
     for (auto& s : scenes_)
-        if (s->name_ == name && !s->unloading_) return s.get();
+        if (s->name_ == name && !s->unloading_)
+            return s.get();
     return nullptr;
 }
 
@@ -227,13 +249,16 @@ void World::LoadSceneNow(PendingSceneOp& p) {
         Log::Error("scene \"{}\" not loaded: {}", p.name, error);
         p.op->Complete(false, std::move(error));
     };
-    if (GetScene(p.name)) return fail("a scene of that name is already loaded");
+    if (GetScene(p.name))
+        return fail("a scene of that name is already loaded");
     std::string error;
     std::string path = "scenes/" + p.name;
     auto text = Resources::LoadText(path, &error);
-    if (!text) return fail(error);
+    if (!text)
+        return fail(error);
     auto doc = ParseJson(*text, &error);
-    if (!doc) return fail(path + ".json: " + error);
+    if (!doc)
+        return fail(path + ".json: " + error);
 
     Scene& scene = *scenes_.emplace_back(std::make_unique<Scene>(p.name));
     SceneBuilder builder(*this, path + ".json");
@@ -243,35 +268,42 @@ void World::LoadSceneNow(PendingSceneOp& p) {
     }
     scene.loaded_ = true;
     builder.Finish();
-    for (auto& s : systems_) s.system->OnSceneLoaded(scene);
+    for (auto& s : systems_)
+        s.system->OnSceneLoaded(scene);
     p.op->Complete(true);
 }
 
 void World::RunSceneOps(bool afterFrame) {
     if (afterFrame) {
-        if (unloadsInFlight_.empty()) return;
+        if (unloadsInFlight_.empty())
+            return;
         auto done = std::move(unloadsInFlight_);
         unloadsInFlight_.clear();
         for (auto& p : done) {
-            auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](auto& s) {
-                return s->name_ == p.name && s->unloading_;
-            });
+            auto it = std::find_if(scenes_.begin(), scenes_.end(),
+                                   [&](auto& s) { return s->name_ == p.name && s->unloading_; });
             if (it != scenes_.end()) {
-                if (active_ == it->get()) active_ = nullptr;
+                if (active_ == it->get())
+                    active_ = nullptr;
                 // Objects parented into other scenes during the frame went with their root.
                 scenes_.erase(it);
-                if (!active_) active_ = scenes_.empty() ? &CreateScene("Default") : scenes_.front().get();
+                if (!active_)
+                    active_ = scenes_.empty() ? &CreateScene("Default") : scenes_.front().get();
             }
-            for (auto& s : systems_) s.system->OnSceneUnloaded(p.name);
+            for (auto& s : systems_)
+                s.system->OnSceneUnloaded(p.name);
             p.op->Complete(true);
         }
         return;
     }
-    if (sceneOps_.empty()) return;
+    if (sceneOps_.empty())
+        return;
     std::vector<PendingSceneOp> due;
     for (auto& p : sceneOps_)
-        if (p.requestedFrame < time_.frameCount) due.push_back(p);
-    std::erase_if(sceneOps_, [&](const PendingSceneOp& p) { return p.requestedFrame < time_.frameCount; });
+        if (p.requestedFrame < time_.frameCount)
+            due.push_back(p);
+    std::erase_if(sceneOps_,
+                  [&](const PendingSceneOp& p) { return p.requestedFrame < time_.frameCount; });
     for (auto& p : due) {
         if (p.load) {
             LoadSceneNow(p);
@@ -284,7 +316,8 @@ void World::RunSceneOps(bool afterFrame) {
             continue;
         }
         scene->unloading_ = true;
-        for (GameObject* root : scene->roots_) MarkDestroyed(*root);
+        for (GameObject* root : scene->roots_)
+            MarkDestroyed(*root);
         unloadsInFlight_.push_back(p);
     }
 }
@@ -293,15 +326,17 @@ void World::RunSceneOps(bool afterFrame) {
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
     systems_.push_back({type, std::move(system)});
-    std::stable_sort(systems_.begin(), systems_.end(), [](const SystemEntry& a, const SystemEntry& b) {
-        return a.system->order() < b.system->order();
-    });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const SystemEntry& a, const SystemEntry& b) {
+                         return a.system->order() < b.system->order();
+                     });
 }
 
 void World::RunStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Component* c = pendingStart_[i];
-        if (!c) continue;
+        if (!c)
+            continue;
         if (c->started_) {
             pendingStart_[i] = nullptr;
             continue;
@@ -328,27 +363,34 @@ void World::Step(float unscaledDeltaSeconds) {
 
     RunSceneOps(false);
     RunStarts();
-    for (auto& s : systems_) s.system->OnPhysics(time_.deltaTime);
-    for (auto& s : systems_) s.system->OnEarlyUpdate(time_.deltaTime);
+    for (auto& s : systems_)
+        s.system->OnPhysics(time_.deltaTime);
+    for (auto& s : systems_)
+        s.system->OnEarlyUpdate(time_.deltaTime);
 
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && c->live_ && !c->destroying_ && !c->go_->destroyed_) c->Update();
+        if (c && c->started_ && c->live_ && !c->destroying_ && !c->go_->destroyed_)
+            c->Update();
     }
     RunSequences();
-    for (auto& s : systems_) s.system->OnAnimate(time_.deltaTime);
+    for (auto& s : systems_)
+        s.system->OnAnimate(time_.deltaTime);
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->live_ && !c->destroying_ && !c->go_->destroyed_)
             c->LateUpdate();
     }
-    for (auto& s : systems_) s.system->OnRender();
+    for (auto& s : systems_)
+        s.system->OnRender();
 
     if (!delayed_.empty()) {
         for (auto& d : delayed_)
             if (d.at <= time_.time)
-                if (GameObject* go = d.object.get()) MarkDestroyed(*go);
-        std::erase_if(delayed_, [&](const DelayedDestroy& d) { return d.at <= time_.time || !d.object; });
+                if (GameObject* go = d.object.get())
+                    MarkDestroyed(*go);
+        std::erase_if(delayed_,
+                      [&](const DelayedDestroy& d) { return d.at <= time_.time || !d.object; });
     }
     FinishDestroys();
     RunSceneOps(true);
@@ -359,11 +401,13 @@ void World::Step(float unscaledDeltaSeconds) {
 }
 
 void World::DeliverApplicationQuit() {
-    if (quitDelivered_) return;
+    if (quitDelivered_)
+        return;
     quitDelivered_ = true;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->awoken_ && !c->destroying_) c->OnApplicationQuit();
+        if (c && c->awoken_ && !c->destroying_)
+            c->OnApplicationQuit();
     }
 }
 
@@ -376,22 +420,27 @@ void BeginWait(Sequence::promise_type& p, Sequence::WaitKind kind, double second
     p.sinceFrame = t.frameCount;
     p.predicate = nullptr;
     p.test = nullptr;
-    if (kind == Sequence::WaitKind::Scaled) p.until = t.time + seconds;
-    if (kind == Sequence::WaitKind::Realtime) p.until = t.realtime + seconds;
+    if (kind == Sequence::WaitKind::Scaled)
+        p.until = t.time + seconds;
+    if (kind == Sequence::WaitKind::Realtime)
+        p.until = t.realtime + seconds;
 }
 }  // namespace detail
 
 namespace {
 
 Sequence::Handle Innermost(Sequence::Handle h) {
-    while (h.promise().child) h = h.promise().child;
+    while (h.promise().child)
+        h = h.promise().child;
     return h;
 }
 
 bool Ready(const Sequence::promise_type& p, const TimeState& t) {
     using K = Sequence::WaitKind;
-    if (p.wait == K::None) return true;
-    if (t.frameCount <= p.sinceFrame) return false;
+    if (p.wait == K::None)
+        return true;
+    if (t.frameCount <= p.sinceFrame)
+        return false;
     switch (p.wait) {
         case K::Frame:
             return true;
@@ -408,7 +457,8 @@ bool Ready(const Sequence::promise_type& p, const TimeState& t) {
 }
 
 void Report(Sequence::promise_type& p) {
-    if (!p.error) return;
+    if (!p.error)
+        return;
     try {
         std::rethrow_exception(p.error);
     } catch (const std::exception& e) {
@@ -427,9 +477,11 @@ bool ResumeChain(Sequence::Handle root) {
     h.resume();
     while (h.done()) {
         Report(h.promise());
-        if (h == root) return true;
+        if (h == root)
+            return true;
         Sequence::Handle parent = root;
-        while (parent.promise().child != h) parent = parent.promise().child;
+        while (parent.promise().child != h)
+            parent = parent.promise().child;
         parent.promise().child = {};
         h.destroy();
         h = parent;
@@ -457,13 +509,15 @@ bool Sequence::await_suspend(Handle parent) {
 }
 
 SequenceId World::StartSequence(Component& owner, Sequence sequence) {
-    if (!sequence.valid()) return 0;
+    if (!sequence.valid())
+        return 0;
     if (owner.destroying_ || owner.go_->destroyed_ || !owner.go_->activeInHierarchy()) {
         Log::Warning("sequence not started: '{}' is inactive or destroyed", owner.go_->name());
         return 0;
     }
     SequenceId id = nextSequenceId_++;
-    if (nextSequenceId_ == 0) nextSequenceId_ = 1;
+    if (nextSequenceId_ == 0)
+        nextSequenceId_ = 1;
     Sequence::Handle h = sequence.Release();
     sequences_.push_back({id, &owner, h, false});
     running_.push_back(h);
@@ -472,7 +526,8 @@ SequenceId World::StartSequence(Component& owner, Sequence sequence) {
     auto it = std::find_if(sequences_.begin(), sequences_.end(),
                            [id](const SequenceEntry& e) { return e.id == id; });
     if (it != sequences_.end() && (done || it->stopped)) {
-        if (it->root) it->root.destroy();
+        if (it->root)
+            it->root.destroy();
         it->root = {};
         it->stopped = true;
         return done ? 0 : id;
@@ -483,18 +538,23 @@ SequenceId World::StartSequence(Component& owner, Sequence sequence) {
 void World::RunSequences() {
     for (size_t i = 0; i < sequences_.size(); ++i) {
         SequenceEntry& e = sequences_[i];
-        if (e.stopped || !e.root) continue;
-        if (e.owner->go_->destroyed_ || e.owner->destroying_) continue;
-        if (!Ready(Innermost(e.root).promise(), time_)) continue;
+        if (e.stopped || !e.root)
+            continue;
+        if (e.owner->go_->destroyed_ || e.owner->destroying_)
+            continue;
+        if (!Ready(Innermost(e.root).promise(), time_))
+            continue;
         SequenceId id = e.id;
         Sequence::Handle root = e.root;
         running_.push_back(root);
         bool done = ResumeChain(root);
         running_.pop_back();
         SequenceEntry& after = sequences_[i];  // the vector may have grown meanwhile
-        if (after.id != id) continue;
+        if (after.id != id)
+            continue;
         if (done || after.stopped) {
-            if (after.root) after.root.destroy();
+            if (after.root)
+                after.root.destroy();
             after.root = {};
             after.stopped = true;
         }
@@ -504,7 +564,8 @@ void World::RunSequences() {
 
 void World::StopSequence(SequenceId id) {
     for (auto& e : sequences_) {
-        if (e.id != id || e.stopped) continue;
+        if (e.id != id || e.stopped)
+            continue;
         e.stopped = true;
         // A sequence that stops itself is destroyed once it has suspended.
         bool running = std::find(running_.begin(), running_.end(), e.root) != running_.end();
@@ -517,7 +578,8 @@ void World::StopSequence(SequenceId id) {
 
 void World::StopSequences(const Component& owner) {
     for (auto& e : sequences_)
-        if (e.owner == &owner && !e.stopped) StopSequence(e.id);
+        if (e.owner == &owner && !e.stopped)
+            StopSequence(e.id);
 }
 
 int World::runningSequenceCount() const {

@@ -21,7 +21,7 @@ inline constexpr int UiInput = 300;     // pointer events reach the widgets befo
 inline constexpr int Tweens = 400;
 inline constexpr int Animation = 500;
 inline constexpr int Audio = 600;
-inline constexpr int UiLayout = 800;    // lays out the canvas and builds its draw list
+inline constexpr int UiLayout = 800;  // lays out the canvas and builds its draw list
 inline constexpr int Render = 900;
 }  // namespace SystemOrder
 
@@ -31,19 +31,19 @@ class System {
 public:
     virtual ~System() = default;
     virtual int order() const { return 0; }
-    virtual void OnPhysics(float /*dt*/) {}     // after Start, before Update
-    virtual void OnEarlyUpdate(float /*dt*/) {} // after physics, before Update (UI input)
-    virtual void OnAnimate(float /*dt*/) {}  // after the sequences, before LateUpdate
-    virtual void OnRender() {}               // after LateUpdate
+    virtual void OnPhysics(float /*dt*/) {}      // after Start, before Update
+    virtual void OnEarlyUpdate(float /*dt*/) {}  // after physics, before Update (UI input)
+    virtual void OnAnimate(float /*dt*/) {}      // after the sequences, before LateUpdate
+    virtual void OnRender() {}                   // after LateUpdate
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
     virtual void OnSceneUnloaded(const std::string& /*name*/) {}
 };
 
 struct TimeState {
-    double time = 0;           // scaled seconds since start
-    double unscaledTime = 0;   // unscaled seconds since start
-    double realtime = 0;       // wall seconds since start (simulated when headless)
-    float deltaTime = 0;       // scaled seconds of this frame
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // unscaled seconds since start
+    double realtime = 0;      // wall seconds since start (simulated when headless)
+    float deltaTime = 0;      // scaled seconds of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;  // a long stall never becomes one giant step
@@ -97,7 +97,8 @@ public:
 
     template <class T>
     T& GetSystem() {
-        if (T* s = FindSystem<T>()) return *s;
+        if (T* s = FindSystem<T>())
+            return *s;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         AddSystem(std::type_index(typeid(T)), std::move(owned));
@@ -106,7 +107,8 @@ public:
     template <class T>
     T* FindSystem() const {
         for (auto& s : systems_)
-            if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+            if (s.type == std::type_index(typeid(T)))
+                return static_cast<T*>(s.system.get());
         return nullptr;
     }
 
@@ -162,7 +164,7 @@ private:
     TimeState time_;
     RandomGenerator random_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;      // update order; null slots compacted at frame end
+    std::vector<Component*> components_;  // update order; null slots compacted at frame end
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
@@ -187,6 +189,8 @@ private:
 inline void Destroy(GameObject& object, float delaySeconds = 0) {
     World::Current().Destroy(object, delaySeconds);
 }
-inline void Destroy(Component& component) { World::Current().Destroy(component); }
+inline void Destroy(Component& component) {
+    World::Current().Destroy(component);
+}
 
 }  // namespace Engine

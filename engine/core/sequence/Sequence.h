@@ -25,9 +25,9 @@ public:
 
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double until = 0;                  // end time of a timed wait
-        std::int64_t sinceFrame = 0;       // frame in which the wait began
-        void* predicate = nullptr;         // Until's callable, alive in the coroutine frame
+        double until = 0;             // end time of a timed wait
+        std::int64_t sinceFrame = 0;  // frame in which the wait began
+        void* predicate = nullptr;    // Until's callable, alive in the coroutine frame
         bool (*test)(void*) = nullptr;
         std::coroutine_handle<promise_type> child;  // a sequence being awaited
         std::exception_ptr error;
@@ -40,7 +40,8 @@ public:
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
         ~promise_type() {
-            if (child) child.destroy();
+            if (child)
+                child.destroy();
         }
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -50,7 +51,8 @@ public:
     Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
     Sequence& operator=(Sequence&& o) noexcept {
         if (this != &o) {
-            if (handle_) handle_.destroy();
+            if (handle_)
+                handle_.destroy();
             handle_ = std::exchange(o.handle_, {});
         }
         return *this;
@@ -58,7 +60,8 @@ public:
     Sequence(const Sequence&) = delete;
     Sequence& operator=(const Sequence&) = delete;
     ~Sequence() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
     }
 
     bool valid() const { return static_cast<bool>(handle_); }
@@ -107,7 +110,9 @@ inline detail::TimedAwaiter WaitRealtime(double seconds) {
     return {Sequence::WaitKind::Realtime, seconds};
 }
 // Resumes in the next frame.
-inline detail::TimedAwaiter NextFrame() { return {Sequence::WaitKind::Frame, 0}; }
+inline detail::TimedAwaiter NextFrame() {
+    return {Sequence::WaitKind::Frame, 0};
+}
 // Resumes in the first later frame in which `predicate()` holds.
 template <class F>
 detail::UntilAwaiter<F> Until(F predicate) {

@@ -10,8 +10,8 @@ TEST(BitmapIO, PngRoundTripKeepsPixelsAndReportsBadFiles) {
     Bitmap b;
     b.width = 3;
     b.height = 2;
-    b.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-              10, 20, 30, 40, 0, 0, 0, 0, 255, 255, 255, 255};
+    b.rgba = {255, 0,  0,  255, 0, 255, 0, 255, 0,   0,   255, 255,
+              10,  20, 30, 40,  0, 0,   0, 0,   255, 255, 255, 255};
     ASSERT_TRUE(SavePng(b, dir.path() / "x.png"));
     auto back = LoadBitmap(dir.path() / "x.png");
     ASSERT_TRUE(back);

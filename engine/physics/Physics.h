@@ -1,0 +1,79 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace Engine {
+
+class GameObject;
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    float distance = 0;  // along the ray's ground direction
+    Vector3 point{0, 0, 0};
+    Vector3 normal{0, 0, 0};  // on the ground plane
+    GameObject& gameObject() const { return collider->gameObject(); }
+};
+
+// The physics world of one Engine::World, on Box2D. Each frame, before Update: bodies whose
+// transforms were moved (by code, tweens or navigation agents) are placed where their transforms
+// say, the world steps, dynamic bodies write their motion back, and trigger contacts that began
+// or ended are delivered to every component of both objects (ends first, then beginnings, in a
+// fixed order). A contact that ends because a collider was disabled reports its exit too; one
+// that ends because a collider was destroyed reports nothing, as there is no collider left to
+// name.
+class PhysicsSystem final : public System {
+public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+
+    int order() const override { return SystemOrder::Physics; }
+    void OnPhysics(float dt) override;
+
+    // The nearest non-trigger collider along a horizontal ray. The direction is flattened onto
+    // the ground; colliders containing the origin are not hit.
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                 RaycastHit& hit) const;
+
+    // Static, non-trigger colliders: the obstacles of the ground. `revision` changes whenever
+    // one appears, goes or moves on the ground; the rectangles it touched since the last call
+    // are handed out by TakeObstacleChanges (the navigation mesh rebuilds under them).
+    void CollectObstacles(std::vector<const Collider*>& out) const;
+    std::uint64_t obstacleRevision() const;
+    void TakeObstacleChanges(std::vector<GroundRect>& out);
+
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    // Called by the components.
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Attach(Rigidbody& rb);
+    void Detach(Rigidbody& rb);
+    Rigidbody* AttachedBody(const Collider& c) const;
+    void ApplySettings(Rigidbody& rb);
+    Vector3 GetVelocity(const Rigidbody& rb) const;
+    void SetVelocity(Rigidbody& rb, const Vector3& v);
+    float GetSpin(const Rigidbody& rb) const;
+    void SetSpin(Rigidbody& rb, float radiansPerSecond);
+    void AddForce(Rigidbody& rb, const Vector3& force, ForceMode mode);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+namespace Physics {
+// Ray casts in the current world (see PhysicsSystem::Raycast).
+bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, RaycastHit& hit);
+bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance);
+}  // namespace Physics
+
+}  // namespace Engine

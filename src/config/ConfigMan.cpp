@@ -1,0 +1,62 @@
+#include "config/ConfigMan.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace Tovu::Config {
+
+ConfigMan& ConfigMan::Instance() {
+    static ConfigMan instance;
+    return instance;
+}
+
+ConfigMan::ConfigMan(TextSource source) : source_(std::move(source)) {
+    if (!source_)
+        source_ = [](std::string_view name, std::string* error) {
+            return Engine::Resources::LoadText("CSV/" + std::string(name), error);
+        };
+}
+
+void ConfigMan::LoadAllConfig() {
+    Data<Level>();
+    Data<AIGroup>();
+    Data<AIEntity>();
+    Data<AIProperty>();
+    Data<AIHitmanBehavior1>();
+    Data<AIHitmanBehavior2>();
+    Data<AISurvivorBehavior1>();
+    Data<AISurvivorBehavior2>();
+}
+
+void ConfigMan::LoadInto(IConfigLoad& table, const std::string& configName) {
+    const std::string resource = "CSV/" + configName;
+    std::string error;
+    std::optional<std::string> text = source_(configName, &error);
+    if (!text) {
+        // The table stays empty (every lookup finds nothing) and the fault is on record for
+        // the table check.
+        std::string message = "table resource is missing" + (error.empty() ? "" : ": " + error);
+        Engine::Log::Error("{}:0: {}", resource, message);
+        missing_[configName] = {TableProblem{resource, 0, {}, message}};
+        return;
+    }
+    table.Load(*text, resource);
+}
+
+const std::vector<TableProblem>& ConfigMan::LoadProblems(std::string_view name) const {
+    static const std::vector<TableProblem> none;
+    if (auto m = missing_.find(name); m != missing_.end())
+        return m->second;
+    if (auto t = configsDic.find(name); t != configsDic.end())
+        return t->second->problems();
+    return none;
+}
+
+const Level::Row* ConfigMan::GetCurLevelInfo() {
+    const Level& level = Data<Level>();
+    if (const Level::Row* row = level.Find_level(std::to_string(WinCount() + 1)))
+        return row;
+    return level.NumRows() ? level.GetAt(level.NumRows() - 1) : nullptr;
+}
+
+}  // namespace Tovu::Config
