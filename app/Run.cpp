@@ -88,8 +88,10 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }
-    if (!options->screenshot.empty()) return RunScreenshot(*options);
-    if (options->headless) return RunHeadless(*options);
+    if (!options->screenshot.empty())
+        return RunScreenshot(*options);
+    if (options->headless)
+        return RunHeadless(*options);
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
