@@ -108,9 +108,11 @@ void UiSystem::Layout(bool draw) {
     entries_.clear();
     if (draw)
         list_.Clear();
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Insertion sort: stable, in place, and the list is short and nearly always sorted.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder;
+             --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled() || c->transform().parent())
             continue;
@@ -138,30 +140,21 @@ void UiSystem::LayoutNode(GameObject& go, const UiRect& parent, UiDrawContext ct
     RectTransform* rt = RectOf(go);
     if (!rt)
         return;  // not a UI element (a model shown by a model view, say)
-    const auto& comps = go.components();
+    const UiParts& parts = rt->parts();
     if (!root) {
-        for (auto& c : comps)
-            if (auto* s = dynamic_cast<SafeArea*>(c.get()); s && s->enabled())
-                s->Apply();
+        if (parts.safeArea && parts.safeArea->enabled())
+            parts.safeArea->Apply();
         rt->ApplyLayout(parent);
     }
-    Graphic* graphic = nullptr;
-    for (auto& c : comps) {
-        if (!c->enabled())
-            continue;
-        Component* p = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(p)) {
-            ctx.alpha *= Mathf::Clamp01(g->alpha);
-            blocked = blocked || !g->interactable || !g->blocksRaycasts;
-        } else if (auto* m = dynamic_cast<RectMask*>(p)) {
-            ctx.clip = Intersect(ctx.clip, m->ScreenClip());
-        } else if (auto* l = dynamic_cast<GridLayoutGroup*>(p)) {
-            l->Arrange();
-        } else if (auto* gr = dynamic_cast<Graphic*>(p)) {
-            if (!graphic)
-                graphic = gr;
-        }
+    if (CanvasGroup* g = parts.group; g && g->enabled()) {
+        ctx.alpha *= Mathf::Clamp01(g->alpha);
+        blocked = blocked || !g->interactable || !g->blocksRaycasts;
     }
+    if (RectMask* m = parts.mask; m && m->enabled())
+        ctx.clip = Intersect(ctx.clip, m->ScreenClip());
+    if (GridLayoutGroup* l = parts.grid; l && l->enabled())
+        l->Arrange();
+    Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
     if (graphic) {
         entries_.push_back({graphic, ctx.clip, blocked});
         if (draw && ctx.alpha > 0)
