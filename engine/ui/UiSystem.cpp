@@ -319,8 +319,11 @@ void UiSystem::UpdateGamepadCursor(float dt) {
 void UiSystem::OnEarlyUpdate(float dt) {
     Layout(false);
     Input& in = Input::Instance();
-    for (const PointerEvent& e : in.pointerEvents())
+    // By index and by value: a handler may push further events (a bot clicking on).
+    for (size_t i = 0; i < in.pointerEvents().size(); ++i) {
+        PointerEvent e = in.pointerEvents()[i];
         Dispatch(e);
+    }
     HandleWheel();
     UpdateGamepadCursor(dt);
     for (size_t i = 0; i < joysticks_.size(); ++i)
