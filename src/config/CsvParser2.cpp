@@ -155,7 +155,6 @@ CsvGrid CsvParser2::Parse(std::string_view input, std::vector<int>& recordLines)
     // very end does not open a further empty line.
     while (i < input.size()) {
         ++physical;
-        context.currentPhysicalLine = physical;
         if (state == &LineStart())
             context.currentRecordLine = physical;
         while (i < input.size() && input[i] != '\n' && input[i] != '\r') {

@@ -21,7 +21,6 @@ public:
 
     // Physical line (1-based) on which each finished record started, for error messages.
     std::vector<int> recordLines;
-    int currentPhysicalLine = 0;
     int currentRecordLine = 0;
 
 private:

@@ -1,5 +1,7 @@
 #include "core/BusComponent.h"
 
+#include <new>
+
 #include "engine/core/sequence/Sequence.h"
 
 namespace Tovu {
@@ -10,9 +12,11 @@ struct RecordPool {
     std::vector<BusComponent::MsgRecord*> mMsgRecordPool;
 };
 
+// Never destroyed, like the dispatcher's registry: records are recycled until the very end.
 RecordPool& Pool() {
-    static RecordPool p;
-    return p;
+    alignas(RecordPool) static unsigned char storage[sizeof(RecordPool)];
+    static RecordPool* p = new (storage) RecordPool();
+    return *p;
 }
 
 Engine::Sequence DelaySequence(float seconds, std::function<void()> onFinished) {

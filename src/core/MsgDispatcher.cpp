@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <new>
 
 #include "engine/core/Log.h"
 
@@ -40,9 +41,12 @@ struct Registry {
     std::uint64_t sendCount = 0;
 };
 
+// Never destroyed: listeners torn down during process exit (a world held past main) still
+// unregister safely.
 Registry& State() {
-    static Registry r;
-    return r;
+    alignas(Registry) static unsigned char storage[sizeof(Registry)];
+    static Registry* r = new (storage) Registry();
+    return *r;
 }
 
 HandlerList* ListOf(MsgType type) {

@@ -108,3 +108,41 @@ TEST(TablesCheck, AMissingTableAndTheReferencesIntoItAreReported) {
 
 }  // namespace
 }  // namespace Tovu::Config
+
+namespace Tovu::Config {
+namespace {
+
+// The shape the rest of the game is built around, beyond what the check enforces.
+TEST(ShippedTables, HoldTheGamesRoster) {
+    ConfigMan t;
+    EXPECT_EQ(t.Data<SurvivorInfo>().NumRows(), 6u);
+    EXPECT_EQ(t.Data<HitmanInfo>().NumRows(), 6u);
+    EXPECT_EQ(t.Data<Rank>().NumRows(), 27u);
+    EXPECT_EQ(t.Data<DailySign>().NumRows(), 7u);
+    EXPECT_EQ(t.Data<DailyMissonReward>().NumRows(), 5u);
+    EXPECT_GE(t.Data<Level>().NumRows(), 30u);
+    std::set<std::string> kinds;
+    for (const auto& r : t.Data<DailyMissionEvent>().GetRowList())
+        kinds.insert(r.DataType);
+    for (int kind = 1; kind <= 13; ++kind)
+        EXPECT_TRUE(kinds.count(std::to_string(kind))) << "no daily task counts kind " << kind;
+    bool unlimited = false;
+    for (const auto& r : t.Data<Achievement>().GetRowList())
+        if (std::stoi(r.TotalCount) <= 0)
+            unlimited = true;
+    EXPECT_TRUE(unlimited);
+    // Rising difficulty: the last level fields more and better bots than the first real one.
+    const Level& level = t.Data<Level>();
+    auto groupLevel = [&](const std::string& id) {
+        return std::stoi(t.Data<AIGroup>().Find_id(id)->Level);
+    };
+    const auto* first = level.Find_level("4");
+    const auto* last = level.GetAt(level.NumRows() - 1);
+    ASSERT_TRUE(first && last);
+    EXPECT_LT(groupLevel(first->Hitman), groupLevel(last->Hitman));
+    EXPECT_LT(groupLevel(first->AI1), groupLevel(last->AI1));
+    EXPECT_EQ(level.GetAt(0)->AI1, "0");  // the first tutorial has the player alone
+}
+
+}  // namespace
+}  // namespace Tovu::Config

@@ -254,6 +254,19 @@ TEST_F(MsgBus, MalformedPayloadsAreLoggedAndIgnored) {
     EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "参数错误：element 0 is missing"));
 }
 
+TEST_F(MsgBus, DelayRunsOnceAfterScaledTimeUnlessTheComponentGoesFirst) {
+    Listener& a = Make("a");
+    Listener& b = Make("b");
+    int ranA = 0, ranB = 0;
+    a.Delay(0.5f, [&] { ++ranA; });
+    b.Delay(0.5f, [&] { ++ranB; });
+    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+    world.Destroy(b.gameObject());
+    for (int i = 0; i < 10; ++i) world.Step(0.1f);
+    EXPECT_EQ(ranA, 1);
+    EXPECT_EQ(ranB, 0);
+}
+
 TEST(Payload, HoldsTheElementKindsOfTheMessageTable) {
     int called = 0;
     Payload p{true,

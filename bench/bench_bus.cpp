@@ -1,0 +1,108 @@
+// Cost of one bus send to ten handlers with a two-element payload, and proof that a send
+// allocates nothing once warm: this program counts every heap allocation.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "core/MsgDispatcher.h"
+
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+
+// Our operator new is malloc underneath, so freeing with free() is the matching release; GCC
+// cannot see that once the operators are inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Tovu::MsgDispatcher;
+using Tovu::MsgHandler;
+using Tovu::MsgType;
+using Tovu::Payload;
+
+// A listener that unpacks the payload as the coin animation of the main panel would.
+struct CoinListener {
+    long long total = 0;
+    void OnCoinAnim(const Payload& p) {
+        Engine::Vector3 from;
+        int amount = 0;
+        if (Tovu::TryUnpack(p, "参数错误：", from, amount))
+            total += amount + static_cast<long long>(from.x);
+    }
+    void OnEmpty(const Payload&) { ++total; }
+};
+
+void BM_SendToTenHandlers(benchmark::State& state) {
+    for (std::size_t i = 0; i < Tovu::kMsgTypeCount; ++i)
+        MsgDispatcher::UnRegisterAll(static_cast<MsgType>(i));
+    std::vector<CoinListener> listeners(10);
+    for (auto& l : listeners)
+        MsgDispatcher::Register(MsgType::GetCoinAnim, MsgHandler::Of<&CoinListener::OnCoinAnim>(l));
+    // Warm-up: first sends may touch lazily made state.
+    for (int i = 0; i < 100; ++i)
+        MsgDispatcher::Send(MsgType::GetCoinAnim, Payload{Engine::Vector3(1, 2, 3), 50});
+
+    long long before = gAllocations.load();
+    std::int64_t sends = 0;
+    for (auto _ : state) {
+        // Built per send as a sender does: the payload lives inline, on the stack.
+        Payload payload{Engine::Vector3(1, 2, 3), 50};
+        MsgDispatcher::Send(MsgType::GetCoinAnim, payload);
+        ++sends;
+    }
+    long long allocations = gAllocations.load() - before;
+    benchmark::DoNotOptimize(listeners[0].total);
+    state.counters["allocs_per_send"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(sends));
+    if (allocations != 0)
+        state.SkipWithError("a send allocated on the heap after warm-up");
+    for (auto& l : listeners)
+        MsgDispatcher::UnRegister(MsgType::GetCoinAnim,
+                                  MsgHandler::Of<&CoinListener::OnCoinAnim>(l));
+}
+BENCHMARK(BM_SendToTenHandlers);
+
+void BM_SendEmpty(benchmark::State& state) {
+    std::vector<CoinListener> listeners(10);
+    for (auto& l : listeners)
+        MsgDispatcher::Register(MsgType::HideGuideGesture,
+                                MsgHandler::Of<&CoinListener::OnEmpty>(l));
+    MsgDispatcher::Send(MsgType::HideGuideGesture);
+    long long before = gAllocations.load();
+    for (auto _ : state)
+        MsgDispatcher::Send(MsgType::HideGuideGesture);
+    if (gAllocations.load() != before)
+        state.SkipWithError("an empty send allocated");
+    MsgDispatcher::UnRegisterAll(MsgType::HideGuideGesture);
+}
+BENCHMARK(BM_SendEmpty);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,157 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/sequence/Sequence.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "match/CharacterLooks.h"
+
+namespace Engine {
+class NavMeshAgent;
+class Animator;
+class Rigidbody;
+class Collider;
+class GameObject;
+}  // namespace Engine
+
+namespace Tovu {
+
+class GamePlayComp;
+class MoveComp;
+class SurvivorComp;
+class HitmanCircleComp;
+class IHitmanAI;
+
+enum class HitmanState : int {
+    PREPARE = 0,      // just transformed, waiting
+    MOVE = 1,         // hunting
+    ATTACK = 2,       // attack in progress
+    BE_GUN_FIRE = 3,  // stunned by the gun
+    WIN = 4,          // won
+};
+
+// The match's one hitman, driven by the player through MoveComp or by its bot: the view cone of
+// 2·angle + 1 rays drawn as a mesh on the ground, attacks, kills and the all-down win, the gun
+// stun, items, and the skills of characters 2 to 6.
+class HitmanComp : public Engine::Component {
+public:
+    // Cone colours on the material's "_Emission" (8-bit RGBA).
+    static constexpr Engine::Color kNormalColor{64 / 255.0f, 255 / 255.0f, 73 / 255.0f,
+                                                128 / 255.0f};
+    static constexpr Engine::Color kFindColor{238 / 255.0f, 37 / 255.0f, 45 / 255.0f, 128 / 255.0f};
+
+    HitmanComp();
+    ~HitmanComp() override;
+
+    bool isAI = false;
+    Engine::NavMeshAgent* navMeshAgent = nullptr;
+    Engine::Rigidbody* rigidBody = nullptr;
+    Engine::Animator* animator = nullptr;
+    GamePlayComp* gamePlayComp = nullptr;
+    int skinId = 1;
+    int speedLevel = 1;
+    int radiusLevel = 1;
+    float killDis = 1.5f;
+    float viewRadius = 0;
+    int angle = 60;
+    float moveBaseSpeed = 0;
+    float addMoveSpeed = 0;
+    float attackValue = 0;
+    float preAttackTime = 0;
+    float attackDistance = 0;
+    float attackInterval = 0;
+    Engine::GameObject* scanGo = nullptr;
+    std::vector<std::uint32_t> scanIndexs;
+    Looks::DynamicMesh scanMesh;  // drawn by the renderer on "Scan"
+    float scanRadius = 8;
+    std::vector<Engine::Vector3> scanVector3s;
+    std::vector<Engine::Vector2> scanUVs;
+    HitmanState hitmanState = HitmanState::PREPARE;
+    MoveComp* moveComp = nullptr;
+    Engine::Vector3 lastPos{0, 0, 0};
+    int killNum = 0;
+    Engine::GameObject* cylinder = nullptr;
+    float rigidybodyTimer = 0;
+    bool needFillTimer = false;
+    float skillFillTimer = std::numeric_limits<float>::max();
+    bool inSkillEffect = false;
+    float skillEffectTimer = std::numeric_limits<float>::max();
+    bool inShoesAddSpeed = false;
+    float shoesAddSpeedTimer = 6;
+    Engine::Animator* cloneAnimControl = nullptr;
+    std::string stateName;
+    bool inClone = false;
+    Engine::GameObject* sp_target = nullptr;
+    bool inShowJump = false;
+    HitmanCircleComp* hitmanCircleComp = nullptr;
+
+    // The bot driving this hitman (null for the player's, or before the AI module is there).
+    IHitmanAI* hitmanAIComp = nullptr;
+
+    void Init(GamePlayComp& gamePlayComp);
+    void InitProperty(int skinId, int speedLevel, int radiusLevel);
+    void IsAI(bool ai);
+    void ShowCircleS(bool show);
+    bool IsMoveEnd() const;
+    void PlayAnim(std::string_view name);
+    void StopMove(bool stop);
+    void CheckAndDealSurvivorDead();
+    void HitmanEnd();
+    void TriggerSkill();
+    void ClearSkill();
+    void OnSkillReady();
+    void OnEffectEnd();
+    void BeGunFire();
+    void ShowJumpPoint();
+    bool CanJump();
+    void ChangeToNormal();
+    void ChangeToFindSurvivor();
+
+    // Agent speed (moveBaseSpeed + addMoveSpeed) × AIMoveSpeed, copied to the player's input.
+    void UpdateSpeed();
+    // Restarts the bot's calm behaviour, when there is a bot.
+    void ReturnAIToB1();
+    // Shows or hides the cone object.
+    void ShowScan(bool show);
+    // Survivors whose capsule a ray of the last cone touched (the player hunts: the rest hide).
+    bool SawSurvivorLastFrame() const { return sawSurvivor_; }
+
+    void Awake() override;
+    void Update() override;
+    void OnTriggerEnter(Engine::Collider& other) override;
+    void OnDestroy() override;
+
+    // The controller this hitman reports to (its own, else the match's).
+    GamePlayComp* Controller() const;
+
+private:
+    Engine::Transform* LevelRoot() const;
+    void BuildScanMesh();
+    // One frame of the cone: rays, mesh, reveal and attack. Allocation-free.
+    void RunScan();
+    void Attack(SurvivorComp& survivor);
+    void SetInputFrozen(bool frozen);
+    void ZeroDrift();
+    void SetModelVisible(bool visible);
+
+    Engine::Sequence AttackSequence();
+    Engine::Sequence GunStunSequence();
+    Engine::Sequence BananaSequence();
+    Engine::Sequence BlinkSequence(Engine::Vector3 target);
+
+    bool sawSurvivor_ = false;
+    std::vector<SurvivorComp*> touched_;  // reserved once; cleared every cone frame
+    Engine::Ref<Engine::GameObject> clone_;
+    Engine::Ref<Engine::GameObject> dizzyEffect_;
+    Engine::GameObject* model_ = nullptr;
+    Engine::NavMeshPath jumpPath_;  // reused by CanJump
+};
+
+}  // namespace Tovu
