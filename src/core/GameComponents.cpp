@@ -13,6 +13,7 @@
 #include "match/ZhuanZhuanComp.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
+#include "ui/framework/UIComponents.h"
 
 namespace Tovu {
 
@@ -20,6 +21,7 @@ void RegisterGameComponents() {
     [[maybe_unused]] Engine::ComponentRegistry& r = Engine::ComponentRegistry::Instance();
     r.Register<TimeInvoke>("TimeInvoke");
     r.Register<AnayticsManager>("AnayticsManager");
+    UI::RegisterFrameworkComponents();
     // Level props and the tuning sheet.
     r.Register<GamePlayComp>("GamePlayComp");
     r.Register<Parameters>("Parameters");
