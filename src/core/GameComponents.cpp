@@ -6,8 +6,11 @@
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
 #include "match/Parameters.h"
+#include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
 #include "services/AnayticsManager.h"
+#include "services/SoundManager.h"
+#include "ui/framework/UIComponents.h"
 
 namespace Tovu {
 
@@ -15,12 +18,16 @@ void RegisterGameComponents() {
     [[maybe_unused]] Engine::ComponentRegistry& r = Engine::ComponentRegistry::Instance();
     r.Register<TimeInvoke>("TimeInvoke");
     r.Register<AnayticsManager>("AnayticsManager");
+    UI::RegisterFrameworkComponents();
     // Level props and the tuning sheet.
     r.Register<Parameters>("Parameters");
     r.Register<DoorComp>("DoorComp");
     r.Register<ExitComp>("ExitComp");
     r.Register<BridgeComp>("BridgeComp");
     r.Register<ZhuanZhuanComp>("ZhuanZhuanComp");
+    r.Register<SurvivorMod>("SurvivorMod");
+    r.Register<SoundManager>("SoundManager");
+    r.Register<SoundObject>("SoundObject");
 }
 
 }  // namespace Tovu

@@ -1,5 +1,6 @@
 #include "db/DatabaseManager.h"
 
+#include "db/GameDataMan.h"
 #include "db/HeroLevelDAO.h"
 #include "db/PropertiesDAO.h"
 #include "db/PropertiesHelper.h"
@@ -18,6 +19,7 @@ DatabaseManager& DatabaseManager::Instance() {
 }
 
 void DatabaseManager::Reopen() {
+    GameDataMan::Forget();
     PropertiesHelper::Forget();
     PropertiesDAO::Forget();
     HeroLevelDAO::Forget();
