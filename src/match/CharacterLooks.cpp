@@ -2,9 +2,23 @@
 
 #include <vector>
 
-#if __has_include("engine/render/MeshRenderer.h")
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+
+namespace Tovu::Looks {
+
+Engine::Animator* FindAnimator(Engine::GameObject& root) {
+    return root.GetComponentInChildren<Engine::Animator>(true);
+}
+
+void CrossFade(Engine::Animator* animator, std::string_view state, float seconds) {
+    if (animator)
+        animator->CrossFade(state, seconds);
+}
+
+}  // namespace Tovu::Looks
+
+#if __has_include("engine/render/MeshRenderer.h")
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,15 +36,6 @@ std::vector<Engine::MeshRenderer*>& Renderers(Engine::GameObject& root) {
     return list;
 }
 }  // namespace
-
-Engine::Animator* FindAnimator(Engine::GameObject& root) {
-    return root.GetComponentInChildren<Engine::Animator>(true);
-}
-
-void CrossFade(Engine::Animator* animator, std::string_view state, float seconds) {
-    if (animator)
-        animator->CrossFade(state, seconds);
-}
 
 void SetRenderersEnabled(Engine::GameObject& root, bool on) {
     for (Engine::MeshRenderer* r : Renderers(root))
@@ -131,10 +136,6 @@ const Engine::Mesh* DynamicMesh::mesh() const {
 #include "engine/core/GameObject.h"
 
 namespace Tovu::Looks {
-Engine::Animator* FindAnimator(Engine::GameObject&) {
-    return nullptr;
-}
-void CrossFade(Engine::Animator*, std::string_view, float) {}
 void SetRenderersEnabled(Engine::GameObject&, bool) {}
 void SetOutline(Engine::GameObject&, bool) {}
 void KillFades(Engine::GameObject&) {}
