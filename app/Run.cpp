@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/Sim.h"
 #include "app/TablesCheck.h"
 #include "app/Windowed.h"
 #include "config/ConfigMan.h"
@@ -83,14 +84,17 @@ int Main(int argc, char** argv) {
 
     if (options->command == Options::Command::TablesCheck)
         return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
+    if (options->command == Options::Command::Sim)
+        return RunSim(*options);
 
     if (options->command != Options::Command::Play || options->autoplay) {
-        std::fprintf(stderr, "tovu: this build does not have that command yet
-");
+        std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }
-    if (!options->screenshot.empty()) return RunScreenshot(*options);
-    if (options->headless) return RunHeadless(*options);
+    if (!options->screenshot.empty())
+        return RunScreenshot(*options);
+    if (options->headless)
+        return RunHeadless(*options);
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
