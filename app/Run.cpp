@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Sim.h"
 #include "app/TablesCheck.h"
@@ -77,6 +78,8 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    // Bots never play on the player's own save unless --data-dir says so.
+    auto throwaway = PrepareThrowawayData(*options);
     if (!PrepareFolders(*options))
         return 1;
     Engine::RegisterEngineComponents();
