@@ -1,10 +1,13 @@
 #include "core/GameComponents.h"
 
 #include "core/TimeInvoke.h"
+#include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
+#include "match/GamePlayComp.h"
 #include "match/Parameters.h"
 #include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
@@ -20,12 +23,15 @@ void RegisterGameComponents() {
     r.Register<AnayticsManager>("AnayticsManager");
     UI::RegisterFrameworkComponents();
     // Level props and the tuning sheet.
+    r.Register<GamePlayComp>("GamePlayComp");
     r.Register<Parameters>("Parameters");
+    r.Register<BoxTriggerComp>("BoxTriggerComp");
     r.Register<DoorComp>("DoorComp");
     r.Register<ExitComp>("ExitComp");
     r.Register<BridgeComp>("BridgeComp");
     r.Register<ZhuanZhuanComp>("ZhuanZhuanComp");
     r.Register<SurvivorMod>("SurvivorMod");
+    r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
 }

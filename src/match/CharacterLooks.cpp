@@ -18,7 +18,6 @@ void CrossFade(Engine::Animator* animator, std::string_view state, float seconds
 
 }  // namespace Tovu::Looks
 
-#if __has_include("engine/render/MeshRenderer.h")
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -118,10 +117,29 @@ void DynamicMesh::Attach(Engine::GameObject& object) {
 void DynamicMesh::Upload(const std::vector<Engine::Vector3>& vertices,
                          const std::vector<std::uint32_t>& triangles,
                          const std::vector<Engine::Vector2>& uvs) {
+    // Normals are summed here into a kept buffer: the mesh's own welding pass builds a map on
+    // every call, and the cone is refilled every frame.
+    normals_.assign(vertices.size(), Engine::Vector3(0));
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())
+            continue;
+        Engine::Vector3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (n.y < 0)
+            n = -n;  // seen from above, whichever way the fan winds
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (Engine::Vector3& n : normals_) {
+        n = Engine::Vec3::Normalized(n);
+        if (n == Engine::Vec3::zero)
+            n = Engine::Vec3::up;
+    }
     mesh_->SetVertices(vertices);
     mesh_->SetTriangles(triangles);
     mesh_->SetUVs(uvs);
-    mesh_->RecalculateNormals();
+    mesh_->SetNormals(normals_);
 }
 
 const Engine::Mesh* DynamicMesh::mesh() const {
@@ -129,28 +147,3 @@ const Engine::Mesh* DynamicMesh::mesh() const {
 }
 
 }  // namespace Tovu::Looks
-
-#else
-// The renderer and the animator have not joined the engine yet: characters keep their rules and
-// state, and nothing is drawn. This branch goes away when engine/render lands.
-#include "engine/core/GameObject.h"
-
-namespace Tovu::Looks {
-void SetRenderersEnabled(Engine::GameObject&, bool) {}
-void SetOutline(Engine::GameObject&, bool) {}
-void KillFades(Engine::GameObject&) {}
-void FadeAlpha(Engine::GameObject&, float, float) {}
-void SetAlpha(Engine::GameObject&, float) {}
-void Tint(Engine::GameObject&, const Engine::Color&, const Engine::Color&, std::string_view) {}
-void SetEmission(Engine::GameObject&, const Engine::Color&) {}
-void RestartParticles(Engine::GameObject&) {}
-DynamicMesh::DynamicMesh() = default;
-DynamicMesh::~DynamicMesh() = default;
-void DynamicMesh::Attach(Engine::GameObject&) {}
-void DynamicMesh::Upload(const std::vector<Engine::Vector3>&, const std::vector<std::uint32_t>&,
-                         const std::vector<Engine::Vector2>&) {}
-const Engine::Mesh* DynamicMesh::mesh() const {
-    return nullptr;
-}
-}  // namespace Tovu::Looks
-#endif

@@ -46,8 +46,8 @@ public:
 
     // Hands the mesh to the renderer on `object` (one is added when it has none).
     void Attach(Engine::GameObject& object);
-    // Copies into the mesh's storage (no allocation once the sizes are settled) and recomputes
-    // its normals.
+    // Copies into the mesh's storage and computes its normals (no allocation once the sizes are
+    // settled).
     void Upload(const std::vector<Engine::Vector3>& vertices,
                 const std::vector<std::uint32_t>& triangles,
                 const std::vector<Engine::Vector2>& uvs);
@@ -55,6 +55,7 @@ public:
 
 private:
     std::shared_ptr<Engine::Mesh> mesh_;
+    std::vector<Engine::Vector3> normals_;
 };
 
 }  // namespace Tovu::Looks
