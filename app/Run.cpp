@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "app/TablesCheck.h"
+#include "app/Windowed.h"
 #include "config/ConfigMan.h"
 #include "core/GameComponents.h"
 #include "engine/core/Application.h"
@@ -83,20 +84,19 @@ int Main(int argc, char** argv) {
     if (options->command == Options::Command::TablesCheck)
         return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
 
-    if (options->command != Options::Command::Play || options->autoplay ||
-        !options->screenshot.empty()) {
-        std::fprintf(stderr, "tovu: this build does not have that command yet\n");
+    if (options->command != Options::Command::Play || options->autoplay) {
+        std::fprintf(stderr, "tovu: this build does not have that command yet
+");
         return 2;
     }
-    if (options->headless)
-        return RunHeadless(*options);
+    if (!options->screenshot.empty()) return RunScreenshot(*options);
+    if (options->headless) return RunHeadless(*options);
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;
     }
-    std::fprintf(stderr, "tovu: this build has no windowed backend yet; run `tovu --headless`\n");
-    return 1;
+    return RunWindowed(*options);
 }
 
 }  // namespace TovuApp

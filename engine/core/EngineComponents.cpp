@@ -7,6 +7,10 @@
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/UiComponents.h"
 
 namespace Engine {
@@ -22,6 +26,10 @@ void RegisterEngineComponents() {
     r.Register<NavMeshAgent>("NavMeshAgent");
     r.Register<Animator>("Animator");
     r.Register<AudioSource>("AudioSource");
+    r.Register<Camera>("Camera");
+    r.Register<Light>("Light");
+    r.Register<MeshRenderer>("MeshRenderer");
+    r.Register<ParticleSystem>("ParticleSystem");
     UI::RegisterUiComponents();
 }
 

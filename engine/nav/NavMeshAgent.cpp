@@ -54,6 +54,7 @@ void NavMeshAgent::Load(FieldReader& fields) {
     fields.Read("angularSpeed", angularSpeed);
     fields.Read("updateRotation", updateRotation);
     fields.Read("isStopped", isStopped);
+    fields.Read("avoidOthers", avoidOthers);
     if (speed < 0) {
         fields.Error("speed", "must not be negative; using 0");
         speed = 0;
@@ -326,6 +327,55 @@ void NavigationSystem::UpdateAgent(NavMeshAgent& agent, float dt) {
     Vector3 heading = walking ? a.pos - before : Vec3::zero;
     ops.RefreshPath();
     ops.WriteTransform(heading, dt);
+}
+
+void NavigationSystem::Separate(float dt) {
+    if (!(dt > 0) || !impl_->query)
+        return;
+    Impl& m = *impl_;
+    auto walking = [](const NavMeshAgent& a) {
+        return a.impl_->onMesh && a.hasPath_ && !a.isStopped && a.speed > 0 && a.avoidOthers;
+    };
+    for (size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent& me = *agents_[i];
+        if (!walking(me))
+            continue;
+        NavMeshAgent::Impl& a = *me.impl_;
+        Vector3 push(0, 0, 0);
+        for (size_t j = 0; j < agents_.size(); ++j) {
+            if (j == i || !agents_[j]->impl_->onMesh)
+                continue;
+            const NavMeshAgent& other = *agents_[j];
+            Vector3 away = Vec3::Flat(a.pos - other.impl_->pos);
+            float d = Vec3::Magnitude(away);
+            float minD = std::max(0.0f, me.radius) + std::max(0.0f, other.radius);
+            if (d >= minD)
+                continue;
+            // Two walkers share the overlap; a walker facing one that stands takes all of it.
+            float share = walking(other) ? 0.5f : 1.0f;
+            Vector3 n = d > 1e-4f ? away / d : (i < j ? Vec3::right : Vec3::left);
+            Vector3 heading = Vec3::Flat(me.velocity_);
+            if (Vec3::SqrMagnitude(heading) > 1e-6f && glm::dot(heading, n) < 0) {
+                // The other is ahead: lean to the right of the way we walk, so that two agents
+                // meeting head on pass each other instead of pushing.
+                Vector3 h = Vec3::Normalized(heading);
+                n = Vec3::Normalized(n + 0.75f * Vector3(h.z, 0, -h.x));
+            }
+            push += n * ((minD - d) * share);
+        }
+        float len = Vec3::Magnitude(push);
+        if (len < 1e-5f)
+            continue;
+        float cap = me.speed * dt;  // never faster than it walks
+        if (len > cap)
+            push *= cap / len;
+        float p[3] = {a.pos.x + push.x, a.pos.y, a.pos.z + push.z};
+        a.corridor.movePosition(p, m.query, &m.filter);
+        a.pos = FromDt(a.corridor.getPos());
+        NavAgentOps ops{m, me, a};
+        ops.RefreshPath();
+        ops.WriteTransform(Vec3::zero, 0);
+    }
 }
 
 // ---------------------------------------------------------------- agent operations

@@ -38,7 +38,7 @@ struct NavMeshPath {
 // becomes `destination`. SetDestination and CalculatePath agree on both.
 //
 // Scene fields: "speed", "radius", "height", "stoppingDistance", "baseOffset", "angularSpeed",
-// "updateRotation", "isStopped".
+// "updateRotation", "isStopped", "avoidOthers".
 class NavMeshAgent : public Component {
 public:
     NavMeshAgent();
@@ -53,6 +53,10 @@ public:
     bool updateRotation = true;
     // A stopped agent keeps its path and destination but does not walk; Move still works.
     bool isStopped = false;
+    // While walking a path, step aside from other agents closer than the sum of the radii
+    // (keeping to the right when they are ahead). Agents that stand, are stopped or are moved
+    // by Move are never pushed: the walker gives way.
+    bool avoidOthers = true;
 
     bool SetDestination(const Vector3& target);
     const Vector3& destination() const { return destination_; }

@@ -53,6 +53,7 @@ private:
     Impl& impl() const { return *impl_; }
     void EnsureMesh();
     void UpdateAgent(NavMeshAgent& agent, float dt);
+    void Separate(float dt);
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -158,10 +158,10 @@ bool NavigationSystem::Impl::BakeAll(World& world, const std::vector<NavMeshSurf
             maxY = std::max(maxY, c.y);
         }
     }
-    // A whole number of cells below the lowest floor, so a floor at a round height lands on a
-    // cell boundary and the mesh sits exactly on it.
+    // A whole number of cells (less a hair, against rounding up) below the lowest floor, so a
+    // floor lands on a cell boundary and the mesh sits on it rather than a cell above.
     bmin[0] = all.minX;
-    bmin[1] = minY - std::ceil(1.0f / st.cellHeight) * st.cellHeight;
+    bmin[1] = minY - std::ceil(1.0f / st.cellHeight) * st.cellHeight + 0.01f * st.cellHeight;
     bmin[2] = all.minZ;
     bmax[0] = all.maxX;
     bmax[1] = maxY + st.agentHeight + 1.0f;
@@ -450,6 +450,7 @@ void NavigationSystem::OnPhysics(float dt) {
     }
     for (size_t i = 0; i < agents_.size(); ++i)
         UpdateAgent(*agents_[i], dt);
+    Separate(dt);
 }
 
 // A scene that brings or takes floors rebakes everything; one that only brings or takes

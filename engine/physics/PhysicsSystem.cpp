@@ -274,6 +274,12 @@ struct PhysicsSystem::Impl {
             if (t.changeStamp() == r.stamp && shape == r.shape && !sensorChanged)
                 continue;
             r.stamp = t.changeStamp();
+            if (FindBodySlot(*r.collider) != r.bodySlot) {
+                // Re-parented under another rigidbody (or away from one).
+                DestroyFixture(r);
+                CreateFixture(r, static_cast<int>(i));
+                continue;
+            }
             LocalShape l = ComputeLocal(r);
             if (l.Same(r.local) && shape == r.shape && !sensorChanged)
                 continue;
@@ -405,27 +411,40 @@ struct PhysicsSystem::Impl {
                 ++j;
             }
         }
-        std::stable_partition(deliveries.begin(), deliveries.end(),
-                              [](const Delivery& d) { return !d.enter; });
         previousPairs.swap(pairs);
-        for (const Delivery& d : deliveries) {
-            // Each lookup is repeated because a callback may destroy or add colliders.
-            Collider* a = Live(d.pair.slotA, d.pair.serialA);
-            Collider* b = Live(d.pair.slotB, d.pair.serialB);
-            if (!a || !b)
-                continue;
-            if (d.enter)
-                a->gameObject().SendTriggerEnter(*b);
+        // Ends first, then beginnings (two passes: a stable partition would allocate).
+        for (int pass = 0; pass < 2; ++pass)
+            for (size_t k = 0; k < deliveries.size(); ++k)
+                if (deliveries[k].enter == (pass == 1))
+                    Deliver(deliveries[k]);
+    }
+
+    void Deliver(const Delivery& d) {
+        Send(d.enter, d.pair.slotA, d.pair.serialA, d.pair.slotB, d.pair.serialB);
+        Send(d.enter, d.pair.slotB, d.pair.serialB, d.pair.slotA, d.pair.serialA);
+    }
+
+    // To the collider's object and, when the collider sits below its rigidbody, to the body's
+    // object too, where character components usually live. Lookups are repeated after every
+    // callback, as a callback may disable or destroy colliders.
+    void Send(bool enter, int selfSlot, std::uint32_t selfSerial, int otherSlot,
+              std::uint32_t otherSerial) {
+        for (int target = 0; target < 2; ++target) {
+            Collider* self = Live(selfSlot, selfSerial);
+            Collider* other = Live(otherSlot, otherSerial);
+            if (!self || !other)
+                return;
+            GameObject* go = &self->gameObject();
+            if (target == 1) {
+                int b = colliders[selfSlot].bodySlot;
+                if (b < 0 || !bodies[b].rb || &bodies[b].rb->gameObject() == go)
+                    return;
+                go = &bodies[b].rb->gameObject();
+            }
+            if (enter)
+                go->SendTriggerEnter(*other);
             else
-                a->gameObject().SendTriggerExit(*b);
-            a = Live(d.pair.slotA, d.pair.serialA);
-            b = Live(d.pair.slotB, d.pair.serialB);
-            if (!a || !b)
-                continue;
-            if (d.enter)
-                b->gameObject().SendTriggerEnter(*a);
-            else
-                b->gameObject().SendTriggerExit(*a);
+                go->SendTriggerExit(*other);
         }
     }
 };

@@ -45,7 +45,8 @@ struct ScreenState {
     int height = 1280;
     Screen::Rect safe{0, 0, 720, 1280};
     bool safeSet = false;
-    float dpi = 1.0f;
+    float dpiScale = 1.0f;
+    float dpi = 160.0f;
 };
 ScreenState& S() {
     static ScreenState s;
@@ -67,7 +68,9 @@ void Screen::SetSafeArea(const Rect& area) {
     S().safe = area;
     S().safeSet = true;
 }
-float Screen::dpiScale() { return S().dpi; }
-void Screen::SetDpiScale(float scale) { S().dpi = scale > 0 ? scale : 1.0f; }
+float Screen::dpiScale() { return S().dpiScale; }
+void Screen::SetDpiScale(float scale) { S().dpiScale = scale > 0 ? scale : 1.0f; }
+float Screen::dpi() { return S().dpi; }
+void Screen::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 160.0f; }
 
 }  // namespace Engine

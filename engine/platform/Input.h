@@ -39,6 +39,8 @@ public:
     void SetGamepadAxis(GamepadAxis axis, float value);  // -1..1, y down positive as SDL
     void SetGamepadButton(GamepadButton button, bool down);
     void AddWheel(float delta) { wheel_ += delta; }
+    // Moves the mouse without an event (hover while no button is held).
+    void SetMousePosition(const Vector2& p) { mouse_ = p; }
     void SetGamepadConnected(bool connected) { gamepad_ = connected; }
 
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
@@ -75,8 +77,12 @@ struct Rect {
 // The part of the screen not covered by notches or rounded corners (top-left origin).
 Rect safeArea();
 void SetSafeArea(const Rect& area);
+// Drawable pixels per window unit (2 on a typical high-DPI desktop).
 float dpiScale();
 void SetDpiScale(float scale);
+// Dots per inch of the display (160 headless, a phone's baseline).
+float dpi();
+void SetDpi(float dpi);
 }  // namespace Screen
 
 }  // namespace Engine

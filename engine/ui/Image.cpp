@@ -29,7 +29,7 @@ void Image::Load(FieldReader& f) {
     std::string path;
     if (f.Read("sprite", path) && !path.empty())
         sprite = Sprites::Load(path);
-    ReadEnum(f, "type", std::array{"Simple", "Sliced", "Filled"}, type);
+    ReadEnum(f, "imageType", std::array{"Simple", "Sliced", "Filled"}, type);
     ReadEnum(f, "fillMethod", std::array{"Horizontal", "Vertical", "Radial360"}, fillMethod);
     float fill = 1;
     if (f.Read("fillAmount", fill))

@@ -8,7 +8,7 @@ namespace Engine::UI {
 // native size and stretches its middle (rounded panels of any size); Filled shows the part
 // `fillAmount` of it, cut horizontally, vertically or as a clock hand sweeping 360 degrees.
 //
-// Template fields: "sprite" (resource path), "color", "type": "Simple" | "Sliced" | "Filled",
+// Template fields: "sprite" (resource path), "color", "imageType": "Simple" | "Sliced" | "Filled",
 // "border": [left, bottom, right, top] (slice widths in sprite pixels, else the sprite's own),
 // "fillMethod": "Horizontal" | "Vertical" | "Radial360", "fillAmount", "fillOrigin"
 // (horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top,

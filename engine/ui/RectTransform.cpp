@@ -84,6 +84,9 @@ void RectTransform::ApplyLayout(const UiRect& parent) {
     const Vector3& cur = transform().localPosition();
     if (hasWritten_ && (cur.x != written_.x || cur.y != written_.y))
         anchoredPosition_ += Vector2(cur.x, cur.y) - written_;
+    // Before the first layout a position (a template's "position") offsets the element.
+    if (!hasWritten_ && (cur.x != 0 || cur.y != 0))
+        anchoredPosition_ += Vector2(cur.x, cur.y);
     parent_ = parent;
     Vector2 size = (anchorMax - anchorMin) * parent.size() + sizeDelta;
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};

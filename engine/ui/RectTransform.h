@@ -21,7 +21,9 @@ struct UiRect {
 // rectangle (anchorMin, anchorMax) widened by sizeDelta; its pivot (a fraction of its own
 // size) sits anchoredPosition away from the anchors' reference point. The Transform carries
 // rotation and scale, and its local position is the pivot's place in the parent: code (and
-// tweens) may move the element either way and the layout keeps the two in step.
+// tweens) may move the element either way and the layout keeps the two in step; a position
+// given before the first layout (an object's "position" in a template) is an offset from the
+// anchored position.
 //
 // Template fields: "anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition",
 // "offsetMin", "offsetMax" (applied after the others), "stretch": true (fill the parent).

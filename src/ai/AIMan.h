@@ -10,12 +10,12 @@ namespace Tovu {
 
 // One bot's entity set: the AIEntity rows of one group, in file order. The rows belong to the
 // config table, which lives for the whole process.
-using AIEntityRowList = std::vector<const Config::AIEntity::Row*>;
+using AIEntityRowList = std::vector<const Config::AIEntityRow*>;
 
-// The identity handed to one AI survivor when the match creates it.
+// The identity handed to one AI survivor when the match creates it; owned by that survivor.
 struct SurvivorAIInfo {
-    std::string skinId;  // SurvivorInfo id, decimal text
-    std::string level;   // upgrade level for both of the survivor's tracks
+    std::string skinId = "1";  // SurvivorInfo id, decimal text
+    std::string level = "1";   // upgrade level for both of the survivor's tracks
     AIEntityRowList entityRows;
 };
 

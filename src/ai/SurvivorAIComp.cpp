@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/AIRows.h"
 #include "ai/AITableValue.h"
 #include "ai/SurvivorStateHandles.h"
 #include "engine/core/GameObject.h"
@@ -14,8 +15,33 @@ namespace Tovu {
 
 using Engine::Vector3;
 
+namespace {
+SurvivorAIComp::ContextFactory& Factory() {
+    static SurvivorAIComp::ContextFactory factory;
+    return factory;
+}
+}  // namespace
+
 SurvivorAIComp::SurvivorAIComp() = default;
 SurvivorAIComp::~SurvivorAIComp() = default;
+
+void SurvivorAIComp::SetContextFactory(ContextFactory factory) {
+    Factory() = std::move(factory);
+}
+
+void SurvivorAIComp::Init(GamePlayComp& gamePlayComp, SurvivorComp& survivorComp) {
+    if (!Factory()) {
+        Engine::Log::Error("survivor AI of \"{}\": the AI hooks are not installed",
+                           gameObject().name());
+        return;
+    }
+    Init(Factory()(gamePlayComp, survivorComp));
+}
+
+void SurvivorAIComp::AttachAI() {
+    if (gameComp)
+        AttachAI(gameComp->EntityRows());
+}
 
 void SurvivorAIComp::Init(std::unique_ptr<SurvivorAIContext> context) {
     gameComp = std::move(context);
@@ -82,17 +108,14 @@ void SurvivorAIComp::RefreshAIRow() {
 }
 
 void SurvivorAIComp::InitAIProperty(const Config::AIEntity::Row& row) {
-    const Config::AIProperty::Row* p = AIMan::Instance().GetAIPropertyByID(row.Property);
-    if (!p) {
-        Engine::Log::Error("CSV/AIEntity: id {}, column Property: AIProperty \"{}\" does not exist",
-                           row.id, row.Property);
+    AIRows::Property p;
+    if (!AIRows::ReadProperty(row, p))
         return;
-    }
-    viewRadius = AITable::Float(p->viewRadius, "AIProperty", p->id, "viewRadius");
-    enemyTimer1 = AITable::Float(p->enemy1, "AIProperty", p->id, "enemy1");
-    enemyTimer2 = AITable::Float(p->enemy2, "AIProperty", p->id, "enemy2");
-    targetTimer1 = AITable::Float(p->target1, "AIProperty", p->id, "target1");
-    targetTimer2 = AITable::Float(p->target2, "AIProperty", p->id, "target2");
+    viewRadiusValue = p.viewRadius;
+    enemyTimer1 = p.enemy1;
+    enemyTimer2 = p.enemy2;
+    targetTimer1 = p.target1;
+    targetTimer2 = p.target2;
 }
 
 void SurvivorAIComp::InitBehavior1(const Config::AIEntity::Row& row) {
@@ -104,18 +127,7 @@ void SurvivorAIComp::InitBehavior1(const Config::AIEntity::Row& row) {
             row.id, row.Behavior1);
         return;
     }
-    using R = Config::AISurvivorBehavior1::Row;
-    static constexpr const char* kNames[11] = {"Wander", "Idle1", "Idle2", "Idle3",
-                                               "Idle4",  "Idle5", "Idle6", "Idle7",
-                                               "Idle8",  "Idle9", "Idle10"};
-    const std::string R::*cols[11] = {&R::Wander, &R::Idle1, &R::Idle2, &R::Idle3,
-                                      &R::Idle4,  &R::Idle5, &R::Idle6, &R::Idle7,
-                                      &R::Idle8,  &R::Idle9, &R::Idle10};
-    totalB1Weights = 0;
-    for (std::size_t k = 0; k < 11; ++k) {
-        b1WeightsList[k] = AITable::Int(b->*cols[k], "AISurvivorBehavior1", b->id, kNames[k]);
-        totalB1Weights += b1WeightsList[k];
-    }
+    AIRows::ReadBehaviour1(*b, "AISurvivorBehavior1", b1WeightsList, totalB1Weights);
 }
 
 void SurvivorAIComp::InitBehavior2(const Config::AIEntity::Row& row) {
@@ -198,14 +210,7 @@ void SurvivorAIComp::ChangeToB2HitmanState() {
 }
 
 SurvivorAIComp::B1State SurvivorAIComp::RandomB1State() {
-    const int r = totalB1Weights > 0 ? Engine::Random::Range(0, totalB1Weights) : 0;
-    int sum = 0;
-    for (std::size_t k = 0; k < b1WeightsList.size(); ++k) {
-        sum += b1WeightsList[k];
-        if (sum >= r)
-            return static_cast<B1State>(k + 1);
-    }
-    return WANDER;
+    return static_cast<B1State>(AIRows::PickB1State(b1WeightsList, totalB1Weights));
 }
 
 SurvivorAIComp::B2State SurvivorAIComp::RandomB2HitmanState() {
@@ -295,19 +300,9 @@ Vector3 SurvivorAIComp::position() const {
 }
 
 Vector3 SurvivorAIComp::FindTarget() {
-    const float radius = std::max(3.0f, viewRadius * Engine::Random::value());
-    const float heading = Engine::Random::value() * 360.0f * 0.01745329f;
-    const Vector3 pos = position();
-    const Vector3 point(pos.x + radius * std::sin(heading), 0, pos.z + radius * std::cos(heading));
-    if (Engine::NavMeshAgent* agent = gameComp->Agent();
-        agent && agent->enabled() && agent->CalculatePath(point, scratchPath_) &&
-        !scratchPath_.corners.empty() &&
-        Engine::Vec3::Distance(scratchPath_.corners.back(), point) <= 1.0f)
-        return point;
-    const Vector3 p = gameComp->RandomBornPos(pos, viewRadius);
-    if (p != Vector3(0, 0, 0))
-        return p;
-    return point;
+    return AIRows::FindTarget(
+        position(), viewRadiusValue, gameComp->Agent(), scratchPath_,
+        [this](const Vector3& p, float r) { return gameComp->RandomBornPos(p, r); });
 }
 
 void SurvivorAIComp::Resume() {

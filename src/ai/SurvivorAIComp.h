@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "ai/AIMan.h"
@@ -7,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "match/CharacterHooks.h"
 
 namespace Tovu {
 
@@ -32,8 +34,14 @@ protected:
 // Drives a survivor the player does not control: calm wandering and idling (B1) interrupted,
 // when its timers run out, by purposeful states (B2) - a box, a fallen team-mate, a gate, or a
 // reaction to the hitman - chosen by the weights of its entity row.
-class SurvivorAIComp : public Engine::Component {
+class SurvivorAIComp : public Engine::Component, public ISurvivorAI {
 public:
+    // Builds the binding to a real match and survivor; installed by InstallAIHooks so this
+    // component does not depend on the match code.
+    using ContextFactory =
+        std::function<std::unique_ptr<SurvivorAIContext>(GamePlayComp&, SurvivorComp&)>;
+    static void SetContextFactory(ContextFactory factory);
+
     enum B1State {
         WANDER = 1,
         IDLE1,
@@ -62,11 +70,14 @@ public:
     ~SurvivorAIComp() override;
 
     // Binds the AI to its match and survivor and builds the state handlers.
+    void Init(GamePlayComp& gamePlayComp, SurvivorComp& survivorComp) override;
     void Init(std::unique_ptr<SurvivorAIContext> context);
-    // Takes the bot's entity set and enters the first calm state.
+    // Takes the survivor's entity set (its SurvivorAIInfo) and enters the first calm state.
+    void AttachAI() override;
     void AttachAI(const AIEntityRowList& entityRows);
     void RefreshAIRow();
-    void ChangeToB1State();
+    void ChangeToB1State() override;
+    float viewRadius() const override { return viewRadiusValue; }
     void ChangeToB2TargetState(B2State state);
     void ChangeToB2HitmanState();
     B1State RandomB1State();
@@ -93,7 +104,7 @@ public:
 
     AIEntityRowList AIEntityRows;
     int Chased = 0;
-    float viewRadius = 0;
+    float viewRadiusValue = 0;  // the row's viewRadius
     float enemyTimer1 = 0;
     float targetTimer1 = 0;
     float enemyTimer2 = 0;

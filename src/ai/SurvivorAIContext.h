@@ -1,5 +1,8 @@
 #pragma once
 #include <string_view>
+#include <vector>
+
+#include "config/tables/AIEntity.h"
 
 #include "engine/core/Math.h"
 
@@ -11,6 +14,7 @@ class NavMeshAgent;
 namespace Tovu {
 
 class SurvivorAIComp;
+using AIEntityRowList = std::vector<const Config::AIEntityRow*>;
 
 // Values of the match and character states the survivor AI compares with.
 namespace AIStates {
@@ -58,6 +62,8 @@ public:
     virtual void AddOwnKey() = 0;
     // Null when the character has none (the AI then does not move it).
     virtual Engine::NavMeshAgent* Agent() = 0;
+    // The entity set of the bot's roster identity.
+    virtual const AIEntityRowList& EntityRows() const = 0;
 
     // A fallen team-mate.
     virtual bool HasCurer(Engine::GameObject& fallen) const = 0;

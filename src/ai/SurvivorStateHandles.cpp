@@ -211,7 +211,7 @@ void SurvivorHandleB2HitmanEscape::ChangeTarget() {
     // Signed angle about the up axis from (0, 0, 1) to d.
     const float theta = std::atan2(d.x, d.z) * 57.29578f;
     const float phi = (theta + static_cast<float>(Engine::Random::Range(-120, 121))) * 0.01745329f;
-    const float r = survivorAIComp->viewRadius;
+    const float r = survivorAIComp->viewRadius();
     survivorAIComp->Resume();
     survivorAIComp->SetDestination(
         Vector3(pos.x + r * std::sin(phi), 0, pos.z + r * std::cos(phi)));
@@ -220,7 +220,7 @@ void SurvivorHandleB2HitmanEscape::ChangeTarget() {
 void SurvivorHandleB2HitmanEscape::Update(float) {
     if (!gameComp->HasHitman() ||
         Engine::Vec3::Distance(survivorAIComp->position(), gameComp->HitmanPosition()) >
-            survivorAIComp->viewRadius) {
+            survivorAIComp->viewRadius()) {
         survivorAIComp->ChangeToB1State();
     } else if (gameComp->IsMoveEnd()) {
         ChangeTarget();
@@ -241,7 +241,7 @@ void SurvivorHandleB2HitmanProvoke::Update(float) {
         return;
     }
     const float d = Engine::Vec3::Distance(survivorAIComp->position(), gameComp->HitmanPosition());
-    if (d < 0.6f * survivorAIComp->viewRadius) {
+    if (d < 0.6f * survivorAIComp->viewRadius()) {
         survivorAIComp->Stop();
     } else if (d > gameComp->HitmanScanRadius()) {
         survivorAIComp->Stop();

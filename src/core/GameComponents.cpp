@@ -2,9 +2,17 @@
 
 #include "core/TimeInvoke.h"
 #include "engine/core/ComponentRegistry.h"
+#include "match/BridgeComp.h"
+#include "match/DoorComp.h"
+#include "match/ExitComp.h"
+#include "match/Parameters.h"
+#include "match/SurvivorMod.h"
+#include "match/ZhuanZhuanComp.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
 #include "services/OfflineAdService.h"
+#include "services/SoundManager.h"
+#include "ui/framework/UIComponents.h"
 
 namespace Tovu {
 
@@ -12,6 +20,17 @@ void RegisterGameComponents() {
     [[maybe_unused]] Engine::ComponentRegistry& r = Engine::ComponentRegistry::Instance();
     r.Register<TimeInvoke>("TimeInvoke");
     r.Register<AnayticsManager>("AnayticsManager");
+    UI::RegisterFrameworkComponents();
+    // Level props and the tuning sheet.
+    r.Register<Parameters>("Parameters");
+    r.Register<DoorComp>("DoorComp");
+    r.Register<ExitComp>("ExitComp");
+    r.Register<BridgeComp>("BridgeComp");
+    r.Register<ZhuanZhuanComp>("ZhuanZhuanComp");
+    r.Register<SurvivorMod>("SurvivorMod");
+    r.Register<SoundManager>("SoundManager");
+    r.Register<SoundObject>("SoundObject");
+    // Rewarded adverts.
     r.Register<AD::ADManager>("ADManager");
     r.Register<AD::AdvertView>("AdvertView");
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "config/ConfigMan.h"
 #include "core/GameClock.h"
@@ -563,18 +564,26 @@ void GameDataMan::SaveSign() {
     });
 }
 
-GameDataMan::TaskInfo* GameDataMan::FindDailyTask(int index) {
-    for (TaskInfo& t : dailyTaskInfo.dailyTaskInfos)
+const GameDataMan::TaskInfo* GameDataMan::FindDailyTask(int index) const {
+    for (const TaskInfo& t : dailyTaskInfo.dailyTaskInfos)
         if (t.index == index)
             return &t;
     return nullptr;
 }
 
-GameDataMan::TaskInfo* GameDataMan::FindAchievement(int index) {
-    for (TaskInfo& t : achievementTaskInfo.achievementTaskInfos)
+const GameDataMan::TaskInfo* GameDataMan::FindAchievement(int index) const {
+    for (const TaskInfo& t : achievementTaskInfo.achievementTaskInfos)
         if (t.index == index)
             return &t;
     return nullptr;
+}
+
+GameDataMan::TaskInfo* GameDataMan::FindDailyTask(int index) {
+    return const_cast<TaskInfo*>(std::as_const(*this).FindDailyTask(index));
+}
+
+GameDataMan::TaskInfo* GameDataMan::FindAchievement(int index) {
+    return const_cast<TaskInfo*>(std::as_const(*this).FindAchievement(index));
 }
 
 template <class F>
@@ -624,6 +633,14 @@ void GameDataMan::CountMatch(bool win, bool isHitman, int key) {
 
 void GameDataMan::CountUpgradeBought() {
     AddTaskCount(TaskEvent::UpgradeBought);
+    Atomically([&] {
+        SaveDailyTaskInfo();
+        SaveAchievementTaskInfo();
+    });
+}
+
+void GameDataMan::CountVideoRequested() {
+    AddTaskCount(TaskEvent::VideoRequested);
     Atomically([&] {
         SaveDailyTaskInfo();
         SaveAchievementTaskInfo();
@@ -689,7 +706,7 @@ std::optional<RewardPaid> GameDataMan::OpenDailyBox(int box) {
 
 int GameDataMan::AchievementTarget(int index) const {
     const auto* row = config_.Data<Config::Achievement>().Find_index(std::to_string(index));
-    const TaskInfo* t = const_cast<GameDataMan*>(this)->FindAchievement(index);
+    const TaskInfo* t = FindAchievement(index);
     if (!row || !t)
         return 0;
     int base = Cell(row->BaseAdd, "Achievement", "BaseAdd");
@@ -701,7 +718,7 @@ int GameDataMan::AchievementTarget(int index) const {
 
 bool GameDataMan::IsAchievementFinished(int index) const {
     const auto* row = config_.Data<Config::Achievement>().Find_index(std::to_string(index));
-    const TaskInfo* t = const_cast<GameDataMan*>(this)->FindAchievement(index);
+    const TaskInfo* t = FindAchievement(index);
     if (!row || !t)
         return false;
     int total = Cell(row->TotalCount, "Achievement", "TotalCount");

@@ -145,11 +145,16 @@ public:
     void SetTaskCount(int dataType, int value);
     // An upgrade level bought: counted and saved at once.
     void CountUpgradeBought();
+    // A rewarded video requested: counted and saved at once, so quitting before the next match
+    // does not lose it.
+    void CountVideoRequested();
     // Characters owned and at full level, counted when the main panel opens.
     void CountOwnedCharacters();
 
     TaskInfo* FindDailyTask(int index);
     TaskInfo* FindAchievement(int index);
+    const TaskInfo* FindDailyTask(int index) const;
+    const TaskInfo* FindAchievement(int index) const;
     // Claims the daily task with that index when it has reached its condition and is not
     // claimed: its experience is added, it is saved, OnGetTaskExp (with the button position) and
     // RefreshTaskHint are sent. False when nothing was claimed.

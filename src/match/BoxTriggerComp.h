@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/sequence/Sequence.h"
 
 namespace Engine {
@@ -29,7 +30,9 @@ public:
 
 private:
     Engine::Sequence OpenSequence(bool isPlayer);
-    Engine::GameObject* effect_ = nullptr;
+    // Tweens "_Color" of every renderer of the box to transparent white.
+    void FadeOut(float seconds);
+    Engine::Ref<Engine::GameObject> effect_;
 };
 
 }  // namespace Tovu

@@ -183,22 +183,23 @@ public:
 private:
     void Prepare();
     void CreateSurvivors();
+    void HuntOpening();
     void EnterDoorOpen();
-    void OnTimeUpItems();
-    void UpdateItems(float dt);
-    void PlayHuntMusic();
-    void StopHitmanFully();
+    Engine::Ref<Engine::GameObject> SpawnChangeEffect();
     Engine::Vector3 CameraTarget(const Engine::Transform& t) const;
     void GlideCamera(const Engine::Vector3& to, float seconds);
+    void SetCameraAngle(float pitch);
+    void FreezePlayer();
     void DropCage();
+    void SurvivorLose(int characterId);
 
     Engine::Sequence HitmanChangeSequence();
     Engine::Sequence DoorSequence();
     Engine::Sequence HitmanWinSequence(int kills);
     Engine::Sequence SurvivorWinSequence(int keys, Engine::Ref<SurvivorComp> survivor);
     Engine::Sequence HitmanLoseSequence(Engine::Ref<SurvivorComp> survivor);
-    void SurvivorLose(int characterId);
 
+    std::vector<Engine::Component*> particleScratch_;
     static GamePlayComp* _instance;
 };
 

@@ -10,6 +10,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/sequence/Sequence.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "match/CharacterLooks.h"
 
 namespace Engine {
 class NavMeshAgent;
@@ -17,8 +19,6 @@ class Animator;
 class Rigidbody;
 class Collider;
 class GameObject;
-class Material;
-class Mesh;
 }  // namespace Engine
 
 namespace Tovu {
@@ -68,9 +68,8 @@ public:
     float attackDistance = 0;
     float attackInterval = 0;
     Engine::GameObject* scanGo = nullptr;
-    Engine::Material* material = nullptr;
     std::vector<std::uint32_t> scanIndexs;
-    std::shared_ptr<Engine::Mesh> scanMesh;
+    Looks::DynamicMesh scanMesh;  // drawn by the renderer on "Scan"
     float scanRadius = 8;
     std::vector<Engine::Vector3> scanVector3s;
     std::vector<Engine::Vector2> scanUVs;
@@ -129,14 +128,18 @@ public:
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnDestroy() override;
 
+    // The controller this hitman reports to (its own, else the match's).
+    GamePlayComp* Controller() const;
+
 private:
+    Engine::Transform* LevelRoot() const;
+    void BuildScanMesh();
     // One frame of the cone: rays, mesh, reveal and attack. Allocation-free.
     void RunScan();
     void Attack(SurvivorComp& survivor);
     void SetInputFrozen(bool frozen);
     void ZeroDrift();
     void SetModelVisible(bool visible);
-    void FadeRenderers(float alpha, float seconds, bool outline);
 
     Engine::Sequence AttackSequence();
     Engine::Sequence GunStunSequence();
@@ -148,6 +151,7 @@ private:
     Engine::Ref<Engine::GameObject> clone_;
     Engine::Ref<Engine::GameObject> dizzyEffect_;
     Engine::GameObject* model_ = nullptr;
+    Engine::NavMeshPath jumpPath_;  // reused by CanJump
 };
 
 }  // namespace Tovu

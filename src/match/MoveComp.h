@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 class NavMeshAgent;
@@ -10,6 +11,7 @@ namespace Tovu {
 
 class SurvivorComp;
 class HitmanComp;
+class JoyBtn;
 
 // Turns the joystick's three events into movement of the one character the player controls:
 // direction from the handle offset, speed fixed by the character, walls stop it (the move goes
@@ -42,6 +44,8 @@ private:
     void Subscribe();
     void Unsubscribe();
     bool subscribed_ = false;
+    Engine::Ref<JoyBtn> joystick_;
+    int downId_ = 0, moveId_ = 0, upId_ = 0;
 };
 
 }  // namespace Tovu

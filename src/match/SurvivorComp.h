@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -104,7 +105,10 @@ public:
 
     // Navigation speed (moveBaseSpeed + addMoveSpeed) × AIMoveSpeed, copied to the player's input.
     void UpdateSpeed();
-    bool IsPlayer() const { return !isAI; }
+    // Controlled by the player (not a bot).
+    bool IsPlayer() const;
+    // The controller this survivor reports to (its own, else the match's).
+    GamePlayComp* Controller() const;
 
     void Awake() override;
     void Update() override;
@@ -117,11 +121,15 @@ private:
     void ZeroDrift();
     void StopAgent(bool stop);
     void ReturnAIToB1();
+    void SendStatus(int status) const;
     void CompleteCure();
-    void OnCollisionBegin(SurvivorComp& other);
-    void OnCollisionEnd(SurvivorComp& other);
+    void UpdateContacts(GamePlayComp& gp);
+    static float ScaleXZ(const Engine::Transform& t);
+    bool Touches(const SurvivorComp& other, const Engine::Vector3& me, float myRadius) const;
+    void OnContactBegin(SurvivorComp& other);
+    void OnContactEnd(SurvivorComp& other);
     void Climb(Engine::Transform& threshold);
-    void PickShoes(Engine::GameObject& item);
+    void PickShoes();
     void ReachExit(Engine::GameObject& exitTrigger);
     void TryFireGun();
 
@@ -133,8 +141,9 @@ private:
     Engine::SequenceId fadeSeq_ = 0;
     Engine::Ref<Engine::GameObject> damageEffect_;
     Engine::Ref<Engine::GameObject> dieEffect_;
-    Engine::Ref<Engine::GameObject> model_;
+    Engine::GameObject* model_ = nullptr;
     Engine::Vector3 baseScale_{1, 1, 1};
+    std::vector<Engine::Ref<SurvivorComp>> touching_;  // fellow survivors in contact
 };
 
 }  // namespace Tovu

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,11 +37,11 @@ inline constexpr int kAudioTypeCount = 13;
 class SoundObject : public Engine::Component {
 public:
     Engine::AudioSource* source();
-    const Engine::AudioClip* Clip();
-    void SetClip(std::shared_ptr<const Engine::AudioClip> clip);
+    Engine::AudioClip* Clip();
+    void SetClip(Engine::AudioClip* clip);
     float volume();
     void SetVolume(float v);
-    void Play(std::shared_ptr<const Engine::AudioClip> clip, bool isLoop);
+    void Play(Engine::AudioClip* clip, bool isLoop);
     void Stop();
     void JustPlay();
     void VolumeControl(float val) { SetVolume(val); }
@@ -61,8 +60,9 @@ public:
 
     static SoundManager* Instance() { return _instance; }
 
-    // Scene data: one clip per AudioTypes value, in value order, and the player template.
-    std::vector<std::shared_ptr<const Engine::AudioClip>> clips;
+    // Scene data: one clip per AudioTypes value, in value order (resource paths in the scene
+    // file), and the template new players are made from. The audio system owns the clips.
+    std::vector<Engine::AudioClip*> clips;
     const Engine::Template* soundObjectTemplate = nullptr;
     // Idle players ready for reuse.
     std::vector<SoundObject*> soundObjects;
@@ -79,6 +79,9 @@ public:
     static bool IsMusicDisabled();
     static void SetMusicDisabled(bool disabled);
 
+    // Players made so far (pooled, playing or the music player); they are never destroyed.
+    int createdCount() const { return createdCount_; }
+
     // Called by a one-shot player whose clip has ended.
     void ReturnToPool(SoundObject& player);
 
@@ -88,6 +91,7 @@ public:
 
 private:
     static SoundManager* _instance;
+    int createdCount_ = 0;
 };
 
 }  // namespace Tovu

@@ -93,7 +93,7 @@ TEST(Navigation, AgentGoesRoundAWallAndItsCornersAvoidIt) {
     Vector3 end = l.agent->transform().position();
     EXPECT_NEAR(end.x, 0, 0.05f);
     EXPECT_NEAR(end.z, 5, 0.05f);
-    EXPECT_NEAR(end.y, 0, 0.11f);
+    EXPECT_NEAR(end.y, 0, 0.01f);
     // At 4 m/s the walk takes the path's length over the speed, give or take a frame.
     EXPECT_NEAR(frames * kFrame, expected / 4, 2 * kFrame);
     EXPECT_EQ(l.agent->velocity(), Vec3::zero);
@@ -279,4 +279,49 @@ TEST(Navigation, SceneLoadBakesItsFloorDeterministicallyAndUnloadClearsIt) {
         EXPECT_FALSE(nav.hasMesh());
     }
     Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
+}
+
+TEST(Navigation, WalkersPassEachOtherAndGiveWayToThoseStanding) {
+    Level l;
+    auto makeAgent = [&](const char* name, Vector3 at) {
+        auto& go = l.world.CreateObject(name);
+        go.transform().SetPosition(at);
+        auto& a = go.AddComponent<NavMeshAgent>();
+        a.speed = 4;
+        return &a;
+    };
+    NavMeshAgent* a = l.agent;
+    a->Warp({-8, 0, -6});
+    NavMeshAgent* b = makeAgent("Other", {8, 0, -6});
+    NavMeshAgent* post = makeAgent("Standing", {0, 0, -3});
+    ASSERT_TRUE(a->SetDestination({8, 0, -6}));
+    ASSERT_TRUE(b->SetDestination({-8, 0, -6}));
+    float closest = INFINITY;
+    int frames = 0;
+    while ((a->hasPath() || b->hasPath()) && frames < 600) {
+        l.world.Step(kFrame);
+        ++frames;
+        closest =
+            std::min(closest, Vec3::Distance(a->transform().position(), b->transform().position()));
+    }
+    EXPECT_LT(frames, 300);  // 16 m at 4 m/s, plus a little for stepping aside
+    EXPECT_GT(closest, 0.8f);
+    EXPECT_LT(Vec3::Distance(a->transform().position(), {8, 0, -6}), 0.05f);
+    EXPECT_LT(Vec3::Distance(b->transform().position(), {-8, 0, -6}), 0.05f);
+
+    // Straight through a standing agent: the walker goes round and the other stays put.
+    Vector3 postAt = post->transform().position();
+    a->Warp({0, 0, -1.2f});
+    ASSERT_TRUE(a->SetDestination({0, 0, -8}));
+    closest = INFINITY;
+    frames = 0;
+    while (a->hasPath() && frames < 600) {
+        l.world.Step(kFrame);
+        ++frames;
+        closest = std::min(closest, Vec3::Distance(a->transform().position(), postAt));
+    }
+    EXPECT_LT(frames, 300);
+    EXPECT_GT(closest, 0.8f);
+    EXPECT_EQ(post->transform().position(), postAt);
+    EXPECT_LT(Vec3::Distance(a->transform().position(), {0, 0, -8}), 0.05f);
 }

@@ -231,3 +231,32 @@ TEST(Physics, ColliderOnChildMovesWithParentBodyAndScales) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 5}, {0, 0, -1}, 20, hit));
     EXPECT_NEAR(hit.distance, 5 - 2.5f - 0.25f, 0.02f);
 }
+
+TEST(Physics, TriggersReachTheBodysObjectAndFollowReparenting) {
+    World w;
+    auto& zone = Wall(w, "Exit", {0, 0, 5}, {2, 2, 2});
+    zone.GetComponent<BoxCollider>()->isTrigger = true;
+    auto& hero = w.CreateObject("Hero");
+    hero.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& heroProbe = hero.AddComponent<TriggerProbe>();
+    auto& model = w.CreateObject("Model", &hero.transform());
+    model.AddComponent<CapsuleCollider>();
+    auto& modelProbe = model.AddComponent<TriggerProbe>();
+    hero.transform().SetPosition({0, 0, 5});
+    w.Step(kFrame);
+    EXPECT_EQ(modelProbe.events, (std::vector<std::string>{"+Exit"}));
+    EXPECT_EQ(heroProbe.events, (std::vector<std::string>{"+Exit"}));
+
+    // Taken off the body, the capsule is a static collider: it neither moves with the hero nor
+    // meets the static trigger any more.
+    model.transform().SetParent(nullptr);
+    w.Step(kFrame);
+    EXPECT_EQ(model.GetComponent<CapsuleCollider>()->attachedRigidbody(), nullptr);
+    EXPECT_EQ(modelProbe.events.back(), "-Exit");
+    hero.transform().SetPosition({0, 0, 10});
+    w.Step(kFrame);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 20, hit));
+    EXPECT_EQ(hit.gameObject().name(), "Model");
+    EXPECT_NEAR(hit.distance, 4.5f, 0.02f);  // still where the hero left it
+}

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -59,7 +60,11 @@ Stats Run(const Options& options, const std::function<void(int)>& save,
           const std::function<std::optional<int>()>& readStored) {
     Stats stats;
     std::mt19937 rng(options.seed);
-    std::uniform_int_distribution<int> life(0, options.maxLifeMicros);
+    std::uniform_int_distribution<int> wholeSaves(0, 2);
+    std::uniform_real_distribution<double> fraction(0.0, 1.5);
+    // Typical length of one save on this machine, learnt from the children's reports, so the
+    // kills land inside saves however fast or loaded the machine is.
+    double saveMicros = 0;
     int acknowledged = 0;
     for (int i = 0; i < options.kills; ++i) {
         // The child must start from a closed file: a connection never crosses fork.
@@ -79,15 +84,26 @@ Stats Run(const Options& options, const std::function<void(int)>& save,
             ChildMain(fds[1], save, readStored);
         }
         close(fds[1]);
-        // The clock starts once the child has opened and read the store, so the kill lands
-        // among its saves (or, at a pause of 0, in its first one).
+        // Wait for the child's start and a random number of whole saves, then kill it at a
+        // random moment of the next save or just after it.
         int n = 0;
-        if (read(fds[0], &n, sizeof n) != sizeof n) {
-            waitpid(child, nullptr, 0);
-            ADD_FAILURE() << "kill " << i << ": the child failed before saving";
-            return stats;
+        int wait = saveMicros == 0 ? 2 : wholeSaves(rng);
+        auto last = std::chrono::steady_clock::now();
+        for (int k = 0; k <= wait; ++k) {
+            if (read(fds[0], &n, sizeof n) != sizeof n) {
+                waitpid(child, nullptr, 0);
+                ADD_FAILURE() << "kill " << i << ": the child failed before being killed";
+                return stats;
+            }
+            auto now = std::chrono::steady_clock::now();
+            if (k > 0) {
+                double took = std::chrono::duration<double, std::micro>(now - last).count();
+                saveMicros = saveMicros == 0 ? took : 0.8 * saveMicros + 0.2 * took;
+                acknowledged = n;
+            }
+            last = now;
         }
-        usleep(static_cast<useconds_t>(life(rng)));
+        usleep(static_cast<useconds_t>(fraction(rng) * saveMicros));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

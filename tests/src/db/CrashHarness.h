@@ -6,8 +6,6 @@ namespace CrashHarness {
 
 struct Options {
     int kills = 200;
-    // Each child saves for a random time up to this long before SIGKILL.
-    int maxLifeMicros = 20000;
     unsigned seed = 1;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "ProgressTestSupport.h"
@@ -169,6 +170,7 @@ TEST_F(Progress, MatchEventsAdvanceDailyTasksAndAchievements) {
     EXPECT_EQ(m.FindAchievement(11)->count, 1) << "hitman matches";
 
     m.CountUpgradeBought();
+    m.CountVideoRequested();
     m.hitmanDic[2] = {5, 5};
     m.CountOwnedCharacters();
     EXPECT_EQ(m.FindDailyTask(10)->count, 3);
@@ -176,6 +178,8 @@ TEST_F(Progress, MatchEventsAdvanceDailyTasksAndAchievements) {
     Restart();
     EXPECT_EQ(Model().FindDailyTask(2)->count, 1) << "an upgrade is saved at once";
     EXPECT_EQ(Model().FindAchievement(7)->count, 1);
+    EXPECT_EQ(Model().FindDailyTask(9)->count, 1) << "so is a video request";
+    EXPECT_EQ(Model().FindAchievement(10)->count, 1);
     EXPECT_EQ(Model().FindDailyTask(1)->count, 4);
 }
 
@@ -345,4 +349,51 @@ TEST_F(Progress, UpgradingAHitmanLeavesTheSurvivorRows) {
     EXPECT_EQ(Model().hitmanDic.at(1), (HeroLevelInfo{2, 1}));
     EXPECT_EQ(Model().survivorDic.at(3), (HeroLevelInfo{4, 4}));
     EXPECT_EQ(Model().coin, 7);
+}
+
+// Whatever happened to games.db, the game starts on the defaults of a first run.
+TEST_F(Progress, StartsFromDefaultsWithADamagedFileOrNoSeed) {
+    // The tables are read before the asset folder goes away in the last case.
+    config_.Data<Tovu::Config::Rank>();
+    config_.Data<Tovu::Config::DailyMissionEvent>();
+    config_.Data<Tovu::Config::DailyMissonReward>();
+    config_.Data<Tovu::Config::Achievement>();
+    config_.Data<Tovu::Config::DailySign>();
+    TestSupport::TempDir noAssets;
+    enum class Damage { RandomBytes, Truncated, NoSeed };
+    for (Damage d : {Damage::RandomBytes, Damage::Truncated, Damage::NoSeed}) {
+        SCOPED_TRACE(static_cast<int>(d));
+        Restart();
+        DatabaseManager::Instance().RemoveAll();
+        Model().coin = 500;
+        Model().GameEnd(true, false, 2, 0, 0);
+        Restart();
+        std::string bytes;
+        {
+            std::ifstream in(DbFile(), std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        if (d == Damage::RandomBytes)
+            for (std::size_t i = 0; i < bytes.size(); ++i)
+                bytes[i] = static_cast<char>(i * 131 + 7);
+        else if (d == Damage::Truncated)
+            bytes.resize(bytes.size() / 3);
+        if (d == Damage::NoSeed) {
+            std::filesystem::remove(DbFile());
+            Engine::Resources::SetRoot(noAssets.path());
+        } else {
+            TestSupport::WriteFile(DbFile(), bytes);
+        }
+        Engine::LogCapture log;
+        GameDataMan& m = Model();
+        EXPECT_EQ(m.coin, 0);
+        EXPECT_EQ(m.gameWin, 0);
+        EXPECT_EQ(m.rankId, 1);
+        EXPECT_EQ(m.hitmanDic, (HeroLevelMap{{1, {1, 1}}}));
+        EXPECT_GT(log.Count(Engine::LogLevel::Error), 0);
+        m.GameEnd(true, false, 1, 0, 0);  // and plays on
+        EXPECT_EQ(m.gameWin, 1);
+        EXPECT_EQ(DatabaseManager::Instance().Database().QuarantinedFile().has_value(),
+                  d != Damage::NoSeed);
+    }
 }

@@ -1,0 +1,199 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GLRenderer.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+
+namespace Engine {
+namespace {
+
+template <class T>
+void AddUnique(std::vector<T*>& v, T& item) {
+    if (std::find(v.begin(), v.end(), &item) == v.end())
+        v.push_back(&item);
+}
+
+template <class T>
+void RemoveItem(std::vector<T*>& v, T& item) {
+    // Keeps the order: cameras and lights pick the first, renderers draw in order.
+    auto it = std::find(v.begin(), v.end(), &item);
+    if (it != v.end())
+        v.erase(it);
+}
+
+std::uint32_t LayerBit(const GameObject& go) {
+    return go.layer >= 0 && go.layer < 32 ? (1u << go.layer) : 0u;
+}
+
+}  // namespace
+
+// Per-frame draw lists, kept between frames so building them does not allocate.
+struct RenderSystem::FrameLists {
+    std::vector<MeshDraw> meshes;
+    std::vector<ParticleDraw> particles;
+};
+
+RenderSystem::RenderSystem(World& world) : world_(world), lists_(std::make_unique<FrameLists>()) {
+    lists_->meshes.reserve(1024);
+    lists_->particles.reserve(128);
+    cameras_.reserve(8);
+    sortedCameras_.reserve(8);
+    renderers_.reserve(1024);
+    particles_.reserve(128);
+    overlays_.reserve(8);
+}
+
+RenderSystem::~RenderSystem() {
+    DetachGraphics();
+}
+
+bool RenderSystem::AttachGraphics(std::string* error) {
+    if (gl_)
+        return true;
+    std::string why;
+    gl_ = GLRenderer::Create(&why);
+    if (!gl_) {
+        Log::Error("renderer not started: {}", why);
+        if (error)
+            *error = why;
+        return false;
+    }
+    return true;
+}
+
+void RenderSystem::DetachGraphics() {
+    gl_.reset();
+}
+
+bool RenderSystem::ReadPixels(Bitmap& out) const {
+    return gl_ && gl_->ReadPixels(out);
+}
+
+void RenderSystem::AddOverlay(const DrawList2D& list, int order) {
+    RemoveOverlay(list);
+    auto it = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                               [](int o, const Overlay& e) { return o < e.order; });
+    overlays_.insert(it, {&list, order});
+}
+
+void RenderSystem::RemoveOverlay(const DrawList2D& list) {
+    std::erase_if(overlays_, [&](const Overlay& o) { return o.list == &list; });
+}
+
+void RenderSystem::Register(Camera& c) {
+    AddUnique(cameras_, c);
+}
+void RenderSystem::Unregister(Camera& c) {
+    RemoveItem(cameras_, c);
+}
+void RenderSystem::Register(MeshRenderer& r) {
+    AddUnique(renderers_, r);
+}
+void RenderSystem::Unregister(MeshRenderer& r) {
+    RemoveItem(renderers_, r);
+}
+void RenderSystem::Register(ParticleSystem& p) {
+    AddUnique(particles_, p);
+}
+void RenderSystem::Unregister(ParticleSystem& p) {
+    RemoveItem(particles_, p);
+}
+void RenderSystem::Register(Light& l) {
+    AddUnique(lights_, l);
+}
+void RenderSystem::Unregister(Light& l) {
+    RemoveItem(lights_, l);
+}
+
+Camera* RenderSystem::mainCamera() const {
+    Camera* best = nullptr;
+    for (Camera* c : cameras_) {
+        if (!c->isActiveAndEnabled())
+            continue;
+        if (c->gameObject().tag == "MainCamera")
+            return c;
+        if (!c->targetTexture && (!best || c->depth < best->depth))
+            best = c;
+    }
+    return best;
+}
+
+RenderSystem::Lighting RenderSystem::CurrentLighting() const {
+    for (Light* l : lights_) {
+        if (!l->isActiveAndEnabled())
+            continue;
+        Lighting out;
+        out.direction = l->transform().forward();
+        out.color = l->color;
+        out.intensity = l->intensity;
+        out.sky = l->skyColor;
+        out.ground = l->groundColor;
+        return out;
+    }
+    return defaultLighting;
+}
+
+void RenderSystem::OnAnimate(float dt) {
+    for (ParticleSystem* p : particles_)
+        if (p->isActiveAndEnabled())
+            p->Simulate(dt);
+}
+
+void RenderSystem::OnRender() {
+    stats_ = {};
+    if (!gl_)
+        return;
+    FrameLists& lists = *lists_;
+    lists.meshes.clear();
+    lists.particles.clear();
+    for (MeshRenderer* r : renderers_) {
+        if (!r->isActiveAndEnabled() || !r->mesh() || !r->sharedMaterial())
+            continue;
+        const Transform& t = r->transform();
+        const Matrix4x4& m = t.localToWorldMatrix();
+        const Mesh& mesh = *r->mesh();
+        Vector3 centre = Vector3(m * Vector4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
+        lists.meshes.push_back({&mesh, r->sharedMaterial().get(), m, LayerBit(r->gameObject()),
+                                r->outline, r->outlineColor, r->outlineWidth, centre});
+    }
+    for (ParticleSystem* p : particles_) {
+        if (!p->isActiveAndEnabled() || p->particles().empty())
+            continue;
+        lists.particles.push_back(
+            {p, p->worldSpace ? Matrix4x4(1.0f) : p->transform().localToWorldMatrix(),
+             LayerBit(p->gameObject())});
+    }
+
+    sortedCameras_.clear();
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled())
+            sortedCameras_.push_back(c);
+    // Pictures for the UI first, then the screen cameras; each group by depth.
+    std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(), [](Camera* a, Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt)
+            return at;
+        return a->depth < b->depth;
+    });
+
+    gl_->BeginFrame(Screen::width(), Screen::height(), emptyColor);
+    Lighting light = CurrentLighting();
+    for (Camera* c : sortedCameras_) {
+        CameraView view{c->worldToCameraMatrix(), c->projectionMatrix(), c->transform().position(),
+                        c->pixelRect(),           c->clearFlags,         c->backgroundColor,
+                        c->cullingMask,           c->targetTexture.get()};
+        gl_->DrawCamera(view, lists.meshes, lists.particles, light, stats_);
+    }
+    for (const Overlay& o : overlays_)
+        gl_->DrawOverlay(*o.list, stats_);
+    gl_->EndFrame();
+}
+
+}  // namespace Engine

@@ -1,0 +1,771 @@
+#include "match/HitmanComp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "config/ConfigMan.h"
+#include "core/MsgDispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
+#include "match/CharacterHooks.h"
+#include "match/CharacterTables.h"
+#include "match/GamePlayComp.h"
+#include "match/HitmanCircleComp.h"
+#include "match/MoveComp.h"
+#include "match/Parameters.h"
+#include "match/SurvivorComp.h"
+#include "services/SoundManager.h"
+
+namespace Tovu {
+
+using Engine::Vector3;
+using STATE = GamePlayComp::STATE;
+
+namespace {
+constexpr float kCrossFade = 0.05f;
+constexpr float kTrailStep = 1.2f;
+constexpr float kDriftClearInterval = 2.0f;
+
+const Parameters& P() {
+    return Parameters::Get();
+}
+
+void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
+    if (ref && !ref->isDestroyed())
+        Engine::Destroy(*ref);
+    ref.reset();
+}
+
+// An effect placed at `where` under the level root (the controller's object's root).
+Engine::GameObject* SpawnAt(const Engine::Template* t, const Vector3& where, float scale,
+                            Engine::Transform* parent) {
+    if (!t)
+        return nullptr;
+    Engine::GameObject* go = Engine::Instantiate(*t, parent, where, Engine::Quat::Identity());
+    if (go)
+        go->transform().SetLocalScale(Vector3(scale));
+    return go;
+}
+
+SurvivorComp* SurvivorOf(Engine::Collider& c) {
+    if (auto* s = c.GetComponent<SurvivorComp>())
+        return s;
+    return c.gameObject().GetComponentInParent<SurvivorComp>();
+}
+}  // namespace
+
+HitmanComp::HitmanComp() = default;
+HitmanComp::~HitmanComp() = default;
+
+void HitmanComp::Awake() {
+    Engine::GameObject& go = gameObject();
+    navMeshAgent = go.GetComponentInChildren<Engine::NavMeshAgent>(true);
+    animator = Looks::FindAnimator(go);
+    rigidBody = go.GetComponentInChildren<Engine::Rigidbody>(true);
+    if (Engine::Transform* c = transform().Find("Cylinder"))
+        cylinder = &c->gameObject();
+    if (Engine::Transform* s = transform().Find("Scan")) {
+        scanGo = &s->gameObject();
+        scanMesh.Attach(*scanGo);
+    }
+    if (Engine::Transform* m = transform().Find("Model"))
+        model_ = &m->gameObject();
+    lastPos = transform().position();
+    ChangeToNormal();
+}
+
+void HitmanComp::OnDestroy() {
+    DestroyRef(clone_);
+    DestroyRef(dizzyEffect_);
+}
+
+GamePlayComp* HitmanComp::Controller() const {
+    return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
+}
+
+Engine::Transform* HitmanComp::LevelRoot() const {
+    return &const_cast<HitmanComp*>(this)->transform().root();
+}
+
+// ---------------------------------------------------------------- stats and control
+
+void HitmanComp::Init(GamePlayComp& gp) {
+    gamePlayComp = &gp;
+    killDis = GamePlayComp::GameWin() == 1 ? -1.0f : P().killDis;
+}
+
+void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {
+    skinId = skin;
+    speedLevel = speedLv;
+    radiusLevel = radiusLv;
+    const std::string id = std::to_string(skinId);
+    const std::string speedText = std::to_string(speedLevel);
+    const std::string radiusText = std::to_string(radiusLevel);
+    auto rows = Config::ConfigMan::Instance().Data<Config::HitmanLevel>().FindAll_Id(id);
+    if (rows.empty())
+        Engine::Log::Error("CSV/HitmanLevel: no row with Id {}", id);
+    bool speedFound = false, radiusFound = false;
+    for (const auto* row : rows) {
+        if (row->Level == speedText) {
+            moveBaseSpeed = CharacterTables::Float(row->MoveSpeed, "HitmanLevel", row->Index,
+                                                   "MoveSpeed", moveBaseSpeed);
+            speedFound = true;
+        }
+        if (row->Level == radiusText) {
+            scanRadius = CharacterTables::Float(row->Radius, "HitmanLevel", row->Index, "Radius",
+                                                scanRadius);
+            radiusFound = true;
+        }
+    }
+    if (!rows.empty()) {
+        if (!speedFound)
+            Engine::Log::Error("CSV/HitmanLevel: no row with Id {} and Level {}", id, speedText);
+        if (!radiusFound)
+            Engine::Log::Error("CSV/HitmanLevel: no row with Id {} and Level {}", id, radiusText);
+        const auto* first = rows.front();
+        angle = CharacterTables::Int(first->Angle, "HitmanLevel", first->Index, "Angle", angle);
+        attackValue = CharacterTables::Float(first->AttackValue, "HitmanLevel", first->Index,
+                                             "AttackValue", attackValue);
+        preAttackTime = CharacterTables::Float(first->PreAttackTime, "HitmanLevel", first->Index,
+                                               "PreAttackTime", preAttackTime);
+        attackDistance = CharacterTables::Float(first->AttackDistance, "HitmanLevel", first->Index,
+                                                "AttackDistance", attackDistance);
+        attackInterval = CharacterTables::Float(first->AttackInterval, "HitmanLevel", first->Index,
+                                                "AttackInterval", attackInterval);
+    }
+    if (angle < 1 || angle > 360) {
+        Engine::Log::Error("CSV/HitmanLevel: Id {}: Angle {} is outside 1..360; using 60", id,
+                           angle);
+        angle = 60;
+    }
+    BuildScanMesh();
+    if (skinId == 2) {
+        if (Engine::Transform* t = transform().Find("sp_target"))
+            sp_target = &t->gameObject();
+        if (sp_target)
+            sp_target->SetActive(false);
+    }
+}
+
+// A fan of 2·angle + 1 rim vertices half a degree apart around vertex 0.
+void HitmanComp::BuildScanMesh() {
+    const int rim = 2 * angle + 1;
+    const int half = angle / 2;
+    scanVector3s.assign(static_cast<std::size_t>(rim) + 1, Vector3(0));
+    scanUVs.assign(static_cast<std::size_t>(rim) + 1, Engine::Vector2(0));
+    scanVector3s[0] = {0, 0.2f, 0};
+    scanUVs[0] = {0.5f, 0};
+    for (int k = 0; k < rim; ++k) {
+        float phi =
+            (0.5f * static_cast<float>(k) - static_cast<float>(half)) * Engine::Mathf::Deg2Rad;
+        scanVector3s[static_cast<std::size_t>(k) + 1] = {scanRadius * std::sin(phi), 0,
+                                                         scanRadius * std::cos(phi)};
+    }
+    scanIndexs.clear();
+    scanIndexs.reserve(static_cast<std::size_t>(rim - 1) * 3);
+    for (int i = 2; i <= rim; ++i) {
+        scanIndexs.push_back(0);
+        scanIndexs.push_back(static_cast<std::uint32_t>(i - 1));
+        scanIndexs.push_back(static_cast<std::uint32_t>(i));
+    }
+    touched_.reserve(16);
+    scanMesh.Upload(scanVector3s, scanIndexs, scanUVs);
+}
+
+void HitmanComp::IsAI(bool ai) {
+    isAI = ai;
+    const Parameters& p = P();
+    if (ai) {
+        if (navMeshAgent)
+            navMeshAgent->SetEnabled(true);
+        if (!hitmanAIComp) {
+            hitmanAIComp = CharacterHooks::AddHitmanAI(gameObject());
+            if (hitmanAIComp && Controller()) {
+                hitmanAIComp->Init(*Controller(), *this);
+                hitmanAIComp->AttachAI();
+            }
+        }
+        if (cylinder) {
+            bool show = CharacterHooks::DebugViews();
+            if (show) {
+                float r = hitmanAIComp ? hitmanAIComp->viewRadius() : viewRadius;
+                cylinder->transform().SetLocalScale({r, 0.02f, r});
+            }
+            cylinder->SetActive(show);
+        }
+        inSkillEffect = false;
+        needFillTimer = false;
+        switch (skinId) {
+            case 2:
+                needFillTimer = true;
+                skillFillTimer = p.H2SkillFillTime;
+                break;
+            case 3:
+                needFillTimer = true;
+                skillFillTimer = p.H3SkillFillTime;
+                break;
+            case 4:
+                needFillTimer = true;
+                skillFillTimer = p.H4SkillFillTime;
+                break;
+            case 5:
+                needFillTimer = true;
+                skillFillTimer = p.H5SkillFillTime;
+                break;
+            default:
+                break;
+        }
+    } else {
+        PlayAnim("Run");
+        if (cylinder)
+            cylinder->SetActive(false);
+        moveComp = GetComponent<MoveComp>();
+        needFillTimer = false;
+        inSkillEffect = false;
+    }
+    if (navMeshAgent)
+        navMeshAgent->speed = moveBaseSpeed * p.AIMoveSpeed;
+}
+
+void HitmanComp::ShowCircleS(bool show) {
+    if (hitmanCircleComp)
+        hitmanCircleComp->ShowCircleS(show);
+}
+
+bool HitmanComp::IsMoveEnd() const {
+    if (!navMeshAgent)
+        return true;
+    if (navMeshAgent->pathPending())
+        return false;
+    float left = navMeshAgent->remainingDistance();
+    if (std::isinf(left) || left <= navMeshAgent->stoppingDistance)
+        return true;
+    return !navMeshAgent->hasPath();
+}
+
+void HitmanComp::PlayAnim(std::string_view name) {
+    stateName.assign(name);
+    if (!model_ || model_->activeSelf())
+        Looks::CrossFade(animator, name, kCrossFade);
+    if (clone_)
+        Looks::CrossFade(cloneAnimControl, name, kCrossFade);
+}
+
+void HitmanComp::StopMove(bool stop) {
+    if (navMeshAgent && navMeshAgent->enabled())
+        navMeshAgent->isStopped = stop;
+}
+
+void HitmanComp::HitmanEnd() {
+    if (rigidBody) {
+        rigidBody->SetKinematic(true);
+        rigidBody->ZeroVelocity();
+    }
+    StopMove(true);
+    SetInputFrozen(true);
+}
+
+void HitmanComp::UpdateSpeed() {
+    float speed = (moveBaseSpeed + addMoveSpeed) * P().AIMoveSpeed;
+    if (navMeshAgent)
+        navMeshAgent->speed = speed;
+    if (!isAI && moveComp)
+        moveComp->moveSpeed = speed;
+}
+
+void HitmanComp::ReturnAIToB1() {
+    if (isAI && hitmanAIComp)
+        hitmanAIComp->ChangeToB1State();
+}
+
+void HitmanComp::ShowScan(bool show) {
+    if (scanGo)
+        scanGo->SetActive(show);
+}
+
+void HitmanComp::SetInputFrozen(bool frozen) {
+    if (isAI)
+        return;
+    if (!moveComp)
+        moveComp = GetComponent<MoveComp>();
+    if (moveComp)
+        moveComp->isStopMove = frozen;
+}
+
+void HitmanComp::ZeroDrift() {
+    if (rigidBody)
+        rigidBody->ZeroVelocity();
+}
+
+void HitmanComp::SetModelVisible(bool visible) {
+    if (model_)
+        model_->SetActive(visible);
+}
+
+void HitmanComp::ChangeToNormal() {
+    if (scanGo)
+        Looks::SetEmission(*scanGo, kNormalColor);
+}
+
+void HitmanComp::ChangeToFindSurvivor() {
+    if (scanGo)
+        Looks::SetEmission(*scanGo, kFindColor);
+}
+
+// ---------------------------------------------------------------- every frame
+
+void HitmanComp::Update() {
+    GamePlayComp* gp = Controller();
+    if (!gp || gp->isGameEnd)
+        return;
+    const float dt = Engine::Time::deltaTime();
+    const Parameters& p = P();
+
+    if (hitmanState == HitmanState::MOVE) {
+        Vector3 pos = transform().position();
+        if (Engine::Vec3::Distance(pos, lastPos) > kTrailStep) {
+            lastPos = pos;
+            if (addMoveSpeed > 0.1f)
+                gp->ShowSpeedUp(transform());
+        }
+        RunScan();
+        rigidybodyTimer += dt;
+        if (rigidybodyTimer >= kDriftClearInterval) {
+            rigidybodyTimer = 0;
+            ZeroDrift();
+        }
+    }
+
+    if (inSkillEffect) {
+        skillEffectTimer -= dt;
+        if (skillEffectTimer < 0)
+            ClearSkill();
+    }
+
+    if (isAI && needFillTimer) {
+        skillFillTimer -= dt;
+        if (skillFillTimer < 0)
+            TriggerSkill();
+    }
+
+    if (inShoesAddSpeed) {
+        shoesAddSpeedTimer -= dt;
+        if (shoesAddSpeedTimer < 0) {
+            inShoesAddSpeed = false;
+            addMoveSpeed = std::max(0.0f, addMoveSpeed - p.shoesAddSpeed / 100.0f);
+            UpdateSpeed();
+        }
+    }
+
+    if (skinId == 2 && inShowJump && sp_target)
+        sp_target->SetActive(CanJump());
+}
+
+void HitmanComp::RunScan() {
+    GamePlayComp* gp = Controller();
+    const bool playerHunts = gp && gp->selfIsHitman;
+    const int rays = 2 * angle + 1;
+    const int half = angle / 2;
+    const float yaw = transform().eulerAngles().y;
+    const Vector3 origin = scanGo ? scanGo->transform().position() : transform().position();
+    const float uvFactor = 60.0f / static_cast<float>(angle);
+    const float R = scanRadius;
+    if (scanVector3s.size() != static_cast<std::size_t>(rays) + 1)
+        BuildScanMesh();
+
+    sawSurvivor_ = false;
+    touched_.clear();
+    for (int i = 0; i < rays; ++i) {
+        float theta = (yaw - static_cast<float>(half) + 0.5f * static_cast<float>(i)) *
+                      Engine::Mathf::Deg2Rad;
+        Vector3 dir{std::sin(theta), 0, std::cos(theta)};
+        Engine::RaycastHit hit;
+        float f = R;
+        if (Engine::Physics::Raycast(origin, dir, R, hit)) {
+            if (SurvivorComp* s = SurvivorOf(*hit.collider)) {
+                sawSurvivor_ = true;
+                ChangeToFindSurvivor();
+                if (playerHunts) {
+                    s->ShowModel(true);
+                    if (std::find(touched_.begin(), touched_.end(), s) == touched_.end())
+                        touched_.push_back(s);
+                }
+                SurvivorState st = s->survivorState;
+                if (hit.distance < killDis && st != SurvivorState::BEATTACK &&
+                    st != SurvivorState::DEAD && st != SurvivorState::IN_CURE && gp &&
+                    !gp->isGameEnd && hitmanState != HitmanState::ATTACK) {
+                    Attack(*s);
+                    return;
+                }
+            } else {
+                f = hit.distance;
+            }
+        }
+        float phi =
+            (0.5f * static_cast<float>(i) - static_cast<float>(half)) * Engine::Mathf::Deg2Rad;
+        std::size_t v = static_cast<std::size_t>(i) + 1;
+        scanVector3s[v] = {f * std::sin(phi), 0, f * std::cos(phi)};
+        scanUVs[v] = {std::sin(uvFactor * phi) * f / R + 0.5f, std::cos(uvFactor * phi) * f / R};
+    }
+    scanMesh.Upload(scanVector3s, scanIndexs, scanUVs);
+    if (!sawSurvivor_)
+        ChangeToNormal();
+    if (playerHunts) {
+        for (SurvivorComp* s : gp->survivorComps) {
+            if (!s || std::find(touched_.begin(), touched_.end(), s) != touched_.end())
+                continue;
+            if (s->survivorState == SurvivorState::GAME_END ||
+                s->survivorState == SurvivorState::IN_CURE)
+                continue;
+            s->ShowModel(false);
+        }
+    }
+}
+
+void HitmanComp::Attack(SurvivorComp& survivor) {
+    hitmanState = HitmanState::ATTACK;
+    if (skinId == 3 && inClone) {
+        ClearSkill();
+        if (!isAI)
+            MsgDispatcher::Send(MsgType::OnSkillEnd);
+    }
+    if (skinId == 4 && isAI && inSkillEffect)
+        ClearSkill();
+    SetInputFrozen(true);
+    ShowScan(false);
+    ZeroDrift();
+    switch (skinId) {
+        case 1:
+        case 3:
+            SoundManager::PlaySound(AudioTypes::AT_Gunzi);
+            break;
+        case 4:
+        case 6:
+            SoundManager::PlaySound(AudioTypes::AT_Punch);
+            break;
+        case 2:
+        case 5:
+            SoundManager::PlaySound(AudioTypes::AT_Knife);
+            break;
+        default:
+            break;
+    }
+    PlayAnim("Attack");
+    survivor.AttackByHitman(attackValue);
+    StartSequence(AttackSequence());
+}
+
+Engine::Sequence HitmanComp::AttackSequence() {
+    co_await Engine::Wait(1.1);
+    GamePlayComp* gp = Controller();
+    if (gp && gp->isGameEnd)
+        co_return;
+    hitmanState = HitmanState::MOVE;
+    PlayAnim("Run");
+    SetInputFrozen(false);
+    ShowScan(!inClone);
+    ReturnAIToB1();
+}
+
+void HitmanComp::CheckAndDealSurvivorDead() {
+    ++killNum;
+    GamePlayComp* gp = Controller();
+    if (isAI || !gp || gp->isGameEnd || !gp->CheckAllSurvivorDead())
+        return;
+    gp->isGameEnd = true;
+    hitmanState = HitmanState::WIN;
+    HitmanEnd();
+    gp->ChangeGameState(STATE::HITMAN_WIN, GameStateArgs{killNum, nullptr});
+}
+
+// ---------------------------------------------------------------- stun and items
+
+void HitmanComp::BeGunFire() {
+    StartSequence(GunStunSequence());
+}
+
+Engine::Sequence HitmanComp::GunStunSequence() {
+    hitmanState = HitmanState::BE_GUN_FIRE;
+    SetInputFrozen(true);
+    StopMove(true);
+    ShowScan(false);
+    ZeroDrift();
+    co_await Engine::Wait(1.0);
+    SoundManager::PlaySound(AudioTypes::AT_Dizziness);
+    PlayAnim("GetDizziness");
+    DestroyRef(dizzyEffect_);
+    if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
+        dizzyEffect_ = Engine::Instantiate(*gp->sp_dizziness, &transform());
+        if (dizzyEffect_)
+            dizzyEffect_->transform().SetLocalPosition({0, 1.6f, 0});
+    }
+    co_await Engine::Wait(P().S3SkillEffectTime);
+    DestroyRef(dizzyEffect_);
+    GamePlayComp* gp = Controller();
+    // A result decided during the stun keeps the hitman where the closing scene put it.
+    if (gp && gp->isGameEnd)
+        co_return;
+    SetInputFrozen(false);
+    StopMove(false);
+    ShowScan(!inClone);
+    PlayAnim("Run");
+    ReturnAIToB1();
+    hitmanState = HitmanState::MOVE;
+}
+
+void HitmanComp::OnTriggerEnter(Engine::Collider& other) {
+    if (hitmanState != HitmanState::MOVE)
+        return;
+    Engine::GameObject& go = other.gameObject();
+    if (go.isDestroyed())
+        return;
+    GamePlayComp* gp = Controller();
+    if (go.name() == "banana") {
+        if (gp)
+            gp->RemoveItem(go);
+        Engine::Destroy(go);
+        StartSequence(BananaSequence());
+    } else if (go.name() == "shoes") {
+        if (gp)
+            gp->RemoveItem(go);
+        Engine::Destroy(go);
+        const Parameters& p = P();
+        if (!inShoesAddSpeed) {
+            addMoveSpeed += p.shoesAddSpeed / 100.0f;
+            UpdateSpeed();
+        }
+        inShoesAddSpeed = true;
+        shoesAddSpeedTimer = p.shoesAddSpeedTime;
+    }
+}
+
+Engine::Sequence HitmanComp::BananaSequence() {
+    SetInputFrozen(true);
+    ZeroDrift();
+    StopMove(true);
+    SoundManager::PlaySound(AudioTypes::AT_Dizziness);
+    PlayAnim("SlideDown");
+    Engine::Ref<Engine::GameObject> fx;
+    if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
+        fx = Engine::Instantiate(*gp->sp_dizziness, &transform());
+        if (fx)
+            fx->transform().SetLocalPosition({0, 1.6f, 0});
+    }
+    co_await Engine::Wait(1.5);
+    DestroyRef(fx);
+    if (hitmanState != HitmanState::MOVE)
+        co_return;
+    PlayAnim("GetUp");
+    co_await Engine::Wait(1.5);
+    SetInputFrozen(false);
+    StopMove(false);
+    PlayAnim("Run");
+    ReturnAIToB1();
+}
+
+// ---------------------------------------------------------------- skills
+
+bool HitmanComp::CanJump() {
+    if (skinId != 2 || !sp_target || !navMeshAgent || !navMeshAgent->enabled())
+        return false;
+    sp_target->transform().SetLocalPosition({0, 0, P().H2SkillDis});
+    Vector3 marker = sp_target->transform().position();
+    if (!navMeshAgent->CalculatePath(marker, jumpPath_) || jumpPath_.corners.empty())
+        return false;
+    return Engine::Vec3::Distance(Engine::Vec3::Flat(jumpPath_.corners.back()),
+                                  Engine::Vec3::Flat(marker)) <= 1.0f;
+}
+
+void HitmanComp::ShowJumpPoint() {
+    if (sp_target)
+        sp_target->SetActive(true);
+    inShowJump = true;
+    ShowCircleS(true);
+}
+
+void HitmanComp::OnSkillReady() {
+    if (skinId == 2 || skinId == 4 || skinId == 5 || skinId == 6)
+        ShowCircleS(true);
+}
+
+void HitmanComp::OnEffectEnd() {
+    ShowCircleS(false);
+}
+
+void HitmanComp::TriggerSkill() {
+    const Parameters& p = P();
+    GamePlayComp* gp = Controller();
+    auto refill = [this](float seconds) {
+        skillFillTimer = seconds;
+        needFillTimer = isAI;
+    };
+    switch (skinId) {
+        case 2:
+            if (CanJump()) {
+                Vector3 target = sp_target->transform().position();
+                if (navMeshAgent) {
+                    navMeshAgent->isStopped = true;
+                    navMeshAgent->SetEnabled(false);
+                }
+                if (rigidBody)
+                    rigidBody->SetKinematic(true);
+                inShowJump = false;
+                sp_target->SetActive(false);
+                StartSequence(BlinkSequence(target));
+            }
+            refill(p.H2SkillFillTime);
+            break;
+        case 3: {
+            needFillTimer = false;
+            inSkillEffect = true;
+            skillEffectTimer = p.H3SkillEffectTime;
+            DestroyRef(clone_);
+            if (gp) {
+                if (Engine::GameObject* puff =
+                        SpawnAt(gp->sp_xiaochou, transform().position(), 0.5f, LevelRoot()))
+                    Engine::Destroy(*puff, 2.0f);
+            }
+            SurvivorComp* look = gp ? gp->RandomSurvivor() : nullptr;
+            Engine::Transform* source = look ? look->transform().Find("Model") : nullptr;
+            if (source) {
+                Engine::GameObject* clone = Engine::Instantiate(source->gameObject(), &transform());
+                if (clone) {
+                    clone->SetName("Clone");
+                    clone->transform().SetLocalPosition(source->localPosition());
+                    clone->transform().SetLocalRotation(Engine::Quat::Identity());
+                    // Sized like the survivor it copies, whatever the hitman's own scale.
+                    Vector3 hs = transform().lossyScale();
+                    Vector3 ss = source->lossyScale();
+                    clone->transform().SetLocalScale({ss.x / hs.x, ss.y / hs.y, ss.z / hs.z});
+                    clone->SetActive(true);
+                    Looks::SetRenderersEnabled(*clone, true);
+                    Looks::SetOutline(*clone, true);
+                    Looks::SetAlpha(*clone, 0);
+                    Looks::FadeAlpha(*clone, 1, 0.5f);
+                    clone_ = clone;
+                    cloneAnimControl = Looks::FindAnimator(*clone);
+                }
+            }
+            SetModelVisible(false);
+            if (cloneAnimControl && !stateName.empty())
+                Looks::CrossFade(cloneAnimControl, stateName, kCrossFade);
+            inClone = true;
+            ShowScan(false);
+            break;
+        }
+        case 4:
+            ShowCircleS(true);
+            needFillTimer = false;
+            inSkillEffect = true;
+            skillEffectTimer = p.H4SkillEffectTime;
+            if (model_) {
+                if (isAI) {
+                    Looks::FadeAlpha(*model_, 0, 1.0f);
+                    Looks::SetOutline(*model_, false);
+                    ShowScan(false);
+                } else {
+                    Looks::FadeAlpha(*model_, 0.5f, 1.0f);
+                }
+            } else if (isAI) {
+                ShowScan(false);
+            }
+            break;
+        case 5:
+            ShowCircleS(true);
+            refill(p.H5SkillFillTime);
+            inSkillEffect = true;
+            skillEffectTimer = p.H5SkillEffectTime;
+            addMoveSpeed += p.H5AddSpeed / 100.0f;
+            UpdateSpeed();
+            break;
+        case 6:
+            ShowCircleS(true);
+            break;
+        default:
+            break;
+    }
+}
+
+Engine::Sequence HitmanComp::BlinkSequence(Vector3 target) {
+    GamePlayComp* gp = Controller();
+    Engine::Ref<Engine::GameObject> first;
+    if (gp)
+        first = SpawnAt(gp->sp_flash, transform().position(), 0.5f, LevelRoot());
+    co_await Engine::Wait(0.2);
+    SetModelVisible(false);
+    co_await Engine::Wait(0.3);
+    DestroyRef(first);
+    SetModelVisible(!inClone);
+    transform().SetPosition(target);
+    if (rigidBody)
+        rigidBody->SetKinematic(false);
+    if (navMeshAgent) {
+        navMeshAgent->SetEnabled(true);
+        navMeshAgent->Warp(target);
+        navMeshAgent->isStopped = false;
+    }
+    ZeroDrift();
+    ReturnAIToB1();
+    gp = Controller();
+    if (gp)
+        if (Engine::GameObject* second = SpawnAt(gp->sp_flash, target, 0.5f, LevelRoot()))
+            Engine::Destroy(*second, 0.8f);
+}
+
+void HitmanComp::ClearSkill() {
+    const Parameters& p = P();
+    auto refill = [this](float seconds) {
+        skillFillTimer = seconds;
+        needFillTimer = isAI;
+    };
+    switch (skinId) {
+        case 2:
+            ShowCircleS(false);
+            break;
+        case 3:
+            DestroyRef(clone_);
+            cloneAnimControl = nullptr;
+            SetModelVisible(true);
+            if (animator && !stateName.empty())
+                Looks::CrossFade(animator, stateName, kCrossFade);
+            inClone = false;
+            ShowScan(hitmanState == HitmanState::MOVE);
+            inSkillEffect = false;
+            refill(p.H3SkillFillTime);
+            break;
+        case 4:
+            if (model_) {
+                Looks::FadeAlpha(*model_, 1, 1.0f);
+                Looks::SetOutline(*model_, true);
+            }
+            ShowScan(hitmanState == HitmanState::MOVE);
+            inSkillEffect = false;
+            refill(p.H4SkillFillTime);
+            ShowCircleS(false);
+            break;
+        case 5:
+            if (inSkillEffect) {
+                addMoveSpeed = std::max(0.0f, addMoveSpeed - p.H5AddSpeed / 100.0f);
+                UpdateSpeed();
+            }
+            inSkillEffect = false;
+            refill(p.H5SkillFillTime);
+            ShowCircleS(false);
+            break;
+        case 6:
+            ShowCircleS(false);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace Tovu

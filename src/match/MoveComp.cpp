@@ -1,0 +1,119 @@
+#include "match/MoveComp.h"
+
+#include "core/MsgDispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Rigidbody.h"
+#include "match/GamePlayComp.h"
+#include "match/HitmanComp.h"
+#include "match/Parameters.h"
+#include "match/SurvivorComp.h"
+#if __has_include("engine/ui/Joystick.h")
+#include "match/JoyBtn.h"
+#define TOVU_HAS_JOYSTICK 1
+#endif
+
+namespace Tovu {
+
+void MoveComp::Init(SurvivorComp* survivor, HitmanComp* hitman, float baseSpeed) {
+    survivorComp = survivor;
+    hitmanComp = hitman;
+    moveSpeed = baseSpeed * Parameters::Get().AIMoveSpeed;
+}
+
+void MoveComp::Start() {
+    navMeshAgent = gameObject().GetComponentInChildren<Engine::NavMeshAgent>(true);
+    Subscribe();
+}
+
+void MoveComp::OnDestroy() {
+    Unsubscribe();
+}
+
+void MoveComp::Subscribe() {
+#ifdef TOVU_HAS_JOYSTICK
+    JoyBtn* joy = JoyBtn::Instance();
+    if (!joy || subscribed_)
+        return;
+    Engine::Ref<MoveComp> self(this);
+    downId_ = joy->onTouchDown.AddListener([self] {
+        if (self)
+            self->OnTouchDown();
+    });
+    moveId_ = joy->onTouchMove.AddListener([self](Engine::Vector4 v) {
+        if (self)
+            self->OnTouchMove(v);
+    });
+    upId_ = joy->onTouchUp.AddListener([self] {
+        if (self)
+            self->OnTouchUp();
+    });
+    joystick_ = joy;
+    subscribed_ = true;
+#endif
+}
+
+void MoveComp::Unsubscribe() {
+#ifdef TOVU_HAS_JOYSTICK
+    if (!subscribed_)
+        return;
+    if (JoyBtn* joy = joystick_.get()) {
+        joy->onTouchDown.RemoveListener(downId_);
+        joy->onTouchMove.RemoveListener(moveId_);
+        joy->onTouchUp.RemoveListener(upId_);
+    }
+    subscribed_ = false;
+#endif
+}
+
+void MoveComp::OnTouchDown() {
+    inMove = true;
+    if (isStopMove)
+        return;
+    if (survivorComp) {
+        if (survivorComp->survivorState != SurvivorState::START_CURE)
+            survivorComp->PlayAnim("Run");
+    } else if (hitmanComp) {
+        hitmanComp->PlayAnim("Run");
+    }
+    if (GamePlayComp* gp = GamePlayComp::Instance())
+        gp->ShowGuideArrow(false);
+    if (isFrist) {
+        isFrist = false;
+        if (GamePlayComp::GameWin() == 0)
+            MsgDispatcher::Send(MsgType::GuideStep, {1});
+    }
+}
+
+void MoveComp::OnTouchMove(const Engine::Vector4& move) {
+    // Only the direction of the handle counts: every pull moves at the character's speed.
+    moveDirection = Engine::Vec3::Normalized({move.z, 0, move.w});
+}
+
+void MoveComp::OnTouchUp() {
+    inMove = false;
+    if (isStopMove)
+        return;
+    if (survivorComp) {
+        if (survivorComp->survivorState != SurvivorState::START_CURE)
+            survivorComp->PlayAnim("Idle");
+    } else if (hitmanComp) {
+        hitmanComp->PlayAnim("Idle");
+    }
+    if (auto* body = gameObject().GetComponentInChildren<Engine::Rigidbody>(true))
+        body->ZeroVelocity();
+}
+
+void MoveComp::Update() {
+    if (isStopMove || !inMove || !navMeshAgent || !navMeshAgent->isActiveAndEnabled())
+        return;
+    navMeshAgent->Move(moveDirection * (Engine::Time::deltaTime() * moveSpeed));
+    if (Engine::Vec3::SqrMagnitude(moveDirection) > 1e-8f)
+        transform().SetRotation(Engine::Quat::LookRotation(moveDirection));
+    if (GamePlayComp* gp = GamePlayComp::Instance())
+        gp->ShowGuideArrow(false);
+    MsgDispatcher::Send(MsgType::HideGuideGesture);
+}
+
+}  // namespace Tovu

@@ -1,0 +1,865 @@
+#include "match/SurvivorComp.h"
+
+#include <algorithm>
+#include <string>
+
+#include "ai/AIMan.h"
+#include "config/ConfigMan.h"
+#include "core/MsgDispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tween.h"
+#include "match/BoxTriggerComp.h"
+#include "match/BridgeComp.h"
+#include "match/CharacterHooks.h"
+#include "match/CharacterLooks.h"
+#include "match/CharacterTables.h"
+#include "match/ExitComp.h"
+#include "match/GamePlayComp.h"
+#include "match/HitmanComp.h"
+#include "match/MoveComp.h"
+#include "match/Parameters.h"
+#include "services/SoundManager.h"
+
+namespace Tovu {
+
+using Engine::Vector3;
+using STATE = GamePlayComp::STATE;
+
+namespace {
+constexpr float kFootStep = 1.2f;
+constexpr float kCrossFade = 0.05f;
+// How close two capsules must come to count as touching (curing starts on contact).
+constexpr float kContactSkin = 0.1f;
+
+const Parameters& P() {
+    return Parameters::Get();
+}
+
+Engine::GameObject* SpawnUnder(const Engine::Template* t, Engine::Transform& parent) {
+    if (!t)
+        return nullptr;
+    return Engine::Instantiate(*t, &parent);
+}
+
+void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
+    if (ref && !ref->isDestroyed())
+        Engine::Destroy(*ref);
+    ref.reset();
+}
+}  // namespace
+
+SurvivorComp::SurvivorComp() = default;
+SurvivorComp::~SurvivorComp() = default;
+
+void SurvivorComp::Awake() {
+    Engine::GameObject& go = gameObject();
+    navMeshAgent = go.GetComponentInChildren<Engine::NavMeshAgent>(true);
+    animator = Looks::FindAnimator(go);
+    rigidBody = go.GetComponentInChildren<Engine::Rigidbody>(true);
+    capsuleCollider = go.GetComponentInChildren<Engine::CapsuleCollider>(true);
+    if (Engine::Transform* c = transform().Find("Cylinder"))
+        cylinder = &c->gameObject();
+    if (Engine::Transform* m = transform().Find("Model"))
+        model_ = &m->gameObject();
+    lastPos = transform().position();
+    baseScale_ = transform().localScale();
+    touching_.reserve(8);
+}
+
+void SurvivorComp::OnDestroy() {
+    DestroyRef(sp_cure);
+    DestroyRef(self_sp_cure);
+}
+
+GamePlayComp* SurvivorComp::Controller() const {
+    return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
+}
+
+bool SurvivorComp::IsPlayer() const {
+    return !isAI;
+}
+
+// ---------------------------------------------------------------- stats and control
+
+void SurvivorComp::InitProperty(const SurvivorAIInfo& info) {
+    survivorAIInfo = std::make_unique<SurvivorAIInfo>(info);
+    int skin = CharacterTables::Int(info.skinId, "AIMan", "survivor", "skinId", 1);
+    int level = CharacterTables::Int(info.level, "AIMan", "survivor", "level", 1);
+    InitProperty(skin, level, level);
+}
+
+void SurvivorComp::InitProperty(int skin, int speedLv, int cureLv) {
+    skinId = skin;
+    speedLevel = speedLv;
+    cureLevel = cureLv;
+    auto& config = Config::ConfigMan::Instance();
+    const std::string id = std::to_string(skinId);
+    const std::string speedText = std::to_string(speedLevel);
+    const std::string cureText = std::to_string(cureLevel);
+    bool speedFound = false, cureFound = false;
+    for (const auto* row : config.Data<Config::SurvivorLevel>().FindAll_Id(id)) {
+        if (row->Level == speedText) {
+            moveBaseSpeed = CharacterTables::Float(row->MoveSpeed, "SurvivorLevel", row->Index,
+                                                   "MoveSpeed", moveBaseSpeed);
+            speedFound = true;
+        }
+        if (row->Level == cureText) {
+            cureTime = CharacterTables::Float(row->CureTime, "SurvivorLevel", row->Index,
+                                              "CureTime", cureTime);
+            cureFound = true;
+        }
+    }
+    if (!speedFound)
+        Engine::Log::Error("CSV/SurvivorLevel: no row with Id {} and Level {}", id, speedText);
+    if (!cureFound)
+        Engine::Log::Error("CSV/SurvivorLevel: no row with Id {} and Level {}", id, cureText);
+    if (cureTime <= 0) {
+        // A cure time of zero would heal in no time and divide by zero; one second instead.
+        Engine::Log::Error("CSV/SurvivorLevel: Id {} Level {}: CureTime must be positive", id,
+                           cureText);
+        cureTime = 1;
+    }
+    if (const auto* info = config.Data<Config::SurvivorInfo>().Find_Id(id))
+        maxHP = static_cast<float>(CharacterTables::Int(info->Health, "SurvivorInfo", id, "Health",
+                                                        static_cast<int>(maxHP)));
+    else
+        Engine::Log::Error("CSV/SurvivorInfo: no row with Id {}", id);
+    curHP = maxHP;
+    hpBar = CharacterHooks::GetPlayerHpBar(transform(), maxHP);
+}
+
+void SurvivorComp::IsAI(bool ai) {
+    isAI = ai;
+    const Parameters& p = P();
+    if (ai) {
+        if (navMeshAgent)
+            navMeshAgent->SetEnabled(true);
+        if (!survivorAIComp) {
+            survivorAIComp = CharacterHooks::AddSurvivorAI(gameObject());
+            if (survivorAIComp && Controller()) {
+                survivorAIComp->Init(*Controller(), *this);
+                survivorAIComp->AttachAI();
+            }
+        }
+        if (rigidBody)
+            rigidBody->SetKinematic(true);
+        if (cylinder) {
+            bool show = CharacterHooks::DebugViews() && survivorAIComp;
+            if (show) {
+                float r = survivorAIComp->viewRadius();
+                cylinder->transform().SetLocalScale({r, 0.02f, r});
+            }
+            cylinder->SetActive(show);
+        }
+        inSkillEffect = false;
+        needFillTimer = false;
+        switch (skinId) {
+            case 2:
+                needFillTimer = true;
+                skillFillTimer = p.S2SkillFillTime;
+                break;
+            case 3:
+                needFillTimer = true;
+                skillFillTimer = p.S3SkillFillTime;
+                skill3CanFire = false;
+                break;
+            case 4:
+                hasTriggerSkill4 = false;
+                break;
+            case 5:
+                needFillTimer = true;
+                skillFillTimer = p.S5SkillFillTime;
+                break;
+            default:
+                break;
+        }
+    } else {
+        PlayAnim("Run");
+        moveComp = GetComponent<MoveComp>();
+        if (cylinder)
+            cylinder->SetActive(false);
+        needFillTimer = false;
+        inSkillEffect = false;
+    }
+    if (navMeshAgent)
+        navMeshAgent->speed = moveBaseSpeed * p.AIMoveSpeed;
+}
+
+bool SurvivorComp::IsMoveEnd() const {
+    if (!navMeshAgent)
+        return true;
+    if (navMeshAgent->pathPending())
+        return false;
+    const auto& corners = navMeshAgent->path().corners;
+    if (!corners.empty() &&
+        Engine::Vec3::Distance(corners.front(), navMeshAgent->destination()) <= 0.1f)
+        return true;
+    return !navMeshAgent->hasPath();
+}
+
+void SurvivorComp::PlayAnim(std::string_view name) {
+    stateName.assign(name);
+    Looks::CrossFade(animator, name, kCrossFade);
+}
+
+void SurvivorComp::UpdateSpeed() {
+    float speed = (moveBaseSpeed + addMoveSpeed) * P().AIMoveSpeed;
+    if (navMeshAgent)
+        navMeshAgent->speed = speed;
+    if (IsPlayer() && moveComp)
+        moveComp->moveSpeed = speed;
+}
+
+void SurvivorComp::SetInputFrozen(bool frozen) {
+    if (!IsPlayer())
+        return;
+    if (!moveComp)
+        moveComp = GetComponent<MoveComp>();
+    if (moveComp)
+        moveComp->isStopMove = frozen;
+}
+
+void SurvivorComp::ZeroDrift() {
+    if (rigidBody)
+        rigidBody->ZeroVelocity();
+}
+
+void SurvivorComp::StopAgent(bool stop) {
+    if (navMeshAgent && navMeshAgent->enabled())
+        navMeshAgent->isStopped = stop;
+}
+
+void SurvivorComp::ReturnAIToB1() {
+    if (isAI && survivorAIComp)
+        survivorAIComp->ChangeToB1State();
+}
+
+void SurvivorComp::SendStatus(int status) const {
+    MsgDispatcher::Send(MsgType::SetPlayerStatus, {idx, status});
+}
+
+// ---------------------------------------------------------------- every frame
+
+void SurvivorComp::Update() {
+    GamePlayComp* gp = Controller();
+    if (!gp || gp->isGameEnd)
+        return;
+    const float dt = Engine::Time::deltaTime();
+    const Parameters& p = P();
+
+    if (survivorState == SurvivorState::MOVE) {
+        Vector3 pos = transform().position();
+        if (Engine::Vec3::Distance(pos, lastPos) > kFootStep) {
+            lastPos = pos;
+            gp->ShowFoot(transform(), skinId);
+            if (addMoveSpeed > 0.1f)
+                gp->ShowSpeedUp(transform());
+        }
+    }
+
+    if (survivorState == SurvivorState::IN_CURE) {
+        float gain = dt / cureTime * maxHP;
+        curHP += gain;
+        if (hpBar)
+            hpBar->LoseHp(-gain);
+        if (curHP > maxHP)
+            CompleteCure();
+    }
+
+    if (inSkillEffect) {
+        skillEffectTimer -= dt;
+        if (skillEffectTimer < 0) {
+            ClearSkill();
+        } else if (skinId == 5) {
+            float before = curHP;
+            curHP = std::min(maxHP, curHP + dt * addHPSpeed);
+            if (hpBar)
+                hpBar->LoseHp(before - curHP);
+        }
+    } else if (isAI && survivorState == SurvivorState::MOVE && needFillTimer) {
+        skillFillTimer -= dt;
+        if (skillFillTimer < 0)
+            TriggerSkill();
+    }
+
+    if (skinId == 3 && skill3CanFire && survivorState == SurvivorState::MOVE)
+        TryFireGun();
+
+    if (inShoesAddSpeed) {
+        shoesAddSpeedTimer -= dt;
+        if (shoesAddSpeedTimer < 0) {
+            inShoesAddSpeed = false;
+            addMoveSpeed = std::max(0.0f, addMoveSpeed - p.shoesAddSpeed / 100.0f);
+            UpdateSpeed();
+        }
+    }
+
+    if (IsPlayer())
+        UpdateContacts(*gp);
+}
+
+void SurvivorComp::TryFireGun() {
+    GamePlayComp* gp = Controller();
+    HitmanComp* hitman = gp ? gp->hitmanComp : nullptr;
+    if (!hitman)
+        return;
+    Vector3 from = transform().position();
+    Vector3 dir = Engine::Vec3::Flat(hitman->transform().position() - from);
+    if (Engine::Vec3::SqrMagnitude(dir) < 1e-8f)
+        return;
+    Engine::RaycastHit hit;
+    if (!Engine::Physics::Raycast(from, dir, P().S3FireRadius, hit))
+        return;
+    if (hit.collider->GetComponent<HitmanComp>() != hitman &&
+        hit.gameObject().GetComponentInParent<HitmanComp>() != hitman)
+        return;
+    skill3CanFire = false;
+    survivorState = SurvivorState::GUN_FIRE;
+    StartSequence(GunSequence());
+    ClearSkill();
+}
+
+// The player's survivor cures a downed fellow by walking into it: contact is tracked here
+// from the capsules (bodies that touch never overlap, so no trigger could report it).
+void SurvivorComp::UpdateContacts(GamePlayComp& gp) {
+    float myRadius = capsuleCollider ? capsuleCollider->radius * ScaleXZ(transform()) : 0.5f;
+    Vector3 me = transform().position();
+    // Contacts that ended.
+    for (std::size_t i = 0; i < touching_.size();) {
+        SurvivorComp* other = touching_[i].get();
+        if (other && Touches(*other, me, myRadius)) {
+            ++i;
+            continue;
+        }
+        touching_[i] = touching_.back();
+        touching_.pop_back();
+        if (other)
+            OnContactEnd(*other);
+    }
+    // Contacts that began.
+    for (SurvivorComp* other : gp.survivorComps) {
+        if (!other || other == this || !other->isActiveAndEnabled())
+            continue;
+        bool known = false;
+        for (auto& t : touching_)
+            known = known || t.get() == other;
+        if (known || !Touches(*other, me, myRadius))
+            continue;
+        touching_.emplace_back(other);
+        OnContactBegin(*other);
+    }
+}
+
+float SurvivorComp::ScaleXZ(const Engine::Transform& t) {
+    Vector3 s = t.lossyScale();
+    return std::max(std::fabs(s.x), std::fabs(s.z));
+}
+
+bool SurvivorComp::Touches(const SurvivorComp& other, const Vector3& me, float myRadius) const {
+    float r =
+        other.capsuleCollider ? other.capsuleCollider->radius * ScaleXZ(other.transform()) : 0.5f;
+    Vector3 d = Engine::Vec3::Flat(other.transform().position() - me);
+    float reach = myRadius + r + kContactSkin;
+    return Engine::Vec3::SqrMagnitude(d) <= reach * reach;
+}
+
+void SurvivorComp::OnContactBegin(SurvivorComp& other) {
+    if (other.survivorState == SurvivorState::DEAD && survivorState == SurvivorState::MOVE) {
+        survivorState = SurvivorState::START_CURE;
+        StartCure(other);
+        other.StartBeCure(*this);
+    }
+}
+
+void SurvivorComp::OnContactEnd(SurvivorComp& other) {
+    if (other.survivorState != SurvivorState::IN_CURE || beCureSurvivorComp.get() != &other)
+        return;
+    if (survivorState == SurvivorState::START_CURE) {
+        survivorState = SurvivorState::MOVE;
+        PlayAnim("Run");
+    }
+    LeaveCure();
+}
+
+// ---------------------------------------------------------------- curing
+
+void SurvivorComp::StartCure(SurvivorComp& other) {
+    Vector3 to = Engine::Vec3::Flat(other.transform().position() - transform().position());
+    if (Engine::Vec3::SqrMagnitude(to) > 1e-8f)
+        transform().SetRotation(Engine::Quat::LookRotation(to));
+    PlayAnim("CureLoop");
+    beCureSurvivorComp = &other;
+}
+
+void SurvivorComp::StartBeCure(SurvivorComp& curer) {
+    whoCureMeSurvivorComp = &curer;
+    DestroyRef(sp_cure);
+    if (GamePlayComp* gp = Controller()) {
+        if (Engine::GameObject* fx = SpawnUnder(gp->sp_cure, transform())) {
+            fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
+            fx->transform().SetLocalScale(Engine::Vec3::one);
+            sp_cure = fx;
+        }
+    }
+    survivorState = SurvivorState::IN_CURE;
+    SendStatus(1);
+    if (hpBar)
+        hpBar->SetVisible(true);
+}
+
+void SurvivorComp::LeaveCure() {
+    if (SurvivorComp* patient = beCureSurvivorComp.get())
+        patient->BeLeaveCure(*this);
+    beCureSurvivorComp.reset();
+    if (stateName == "CureLoop")
+        PlayAnim("Run");
+}
+
+void SurvivorComp::BeLeaveCure(SurvivorComp& /*curer*/) {
+    if (survivorState == SurvivorState::IN_CURE)
+        survivorState = SurvivorState::DEAD;
+    DestroyRef(sp_cure);
+    whoCureMeSurvivorComp.reset();
+}
+
+void SurvivorComp::CompleteCure() {
+    GamePlayComp* gp = Controller();
+    curHP = maxHP;
+    survivorState = SurvivorState::MOVE;
+    SendStatus(0);
+    PlayAnim("Run");
+    if (navMeshAgent) {
+        navMeshAgent->SetEnabled(true);
+        navMeshAgent->isStopped = false;
+    }
+    ReturnAIToB1();
+    if (gp && gp->selfIsHitman)
+        ShowModel(false);
+    DestroyRef(sp_cure);
+    if (SurvivorComp* curer = whoCureMeSurvivorComp.get()) {
+        if (gp && curer->IsPlayer() && !gp->selfIsHitman)
+            ++gp->rescue;
+        if (curer->survivorState == SurvivorState::START_CURE) {
+            curer->PlayAnim("Run");
+            curer->survivorState = SurvivorState::MOVE;
+            curer->ReturnAIToB1();
+        }
+        if (curer->beCureSurvivorComp.get() == this)
+            curer->beCureSurvivorComp.reset();
+    }
+    whoCureMeSurvivorComp.reset();
+}
+
+// ---------------------------------------------------------------- being hit
+
+void SurvivorComp::AttackByHitman(float damage) {
+    survivorState = SurvivorState::BEATTACK;
+    PlayAnim("GetDamage");
+    SetInputFrozen(true);
+    StartSequence(BeAttackSequence(damage));
+}
+
+Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
+    if (skinId == 5 && inSkillEffect) {
+        ClearSkill();
+        if (IsPlayer())
+            MsgDispatcher::Send(MsgType::OnSkillEnd);
+    }
+    co_await Engine::Wait(0.3);
+
+    GamePlayComp* gp = Controller();
+    DestroyRef(damageEffect_);
+    if (gp && gp->sp_damage) {
+        damageEffect_ = Engine::Instantiate(*gp->sp_damage, &transform(),
+                                            transform().position() + Vector3(0, 1.8f, -1),
+                                            Engine::Quat::Identity());
+        if (damageEffect_)
+            damageEffect_->transform().SetLocalScale(Vector3(0.8f));
+    }
+    if (skinId == 4 && !hasTriggerSkill4) {
+        TriggerSkill();
+        if (IsPlayer())
+            MsgDispatcher::Send(MsgType::OnSkillEnd);
+    } else {
+        curHP -= damage;
+        if (hpBar)
+            hpBar->LoseHp(damage);
+    }
+
+    if (curHP <= 0.1f) {
+        PlayAnim("Die");
+        DestroyRef(dieEffect_);
+        if (gp && gp->sp_die)
+            dieEffect_ = Engine::Instantiate(*gp->sp_die, &transform(), transform().position(),
+                                             transform().rotation());
+        survivorState = SurvivorState::DEAD;
+        SendStatus(3);
+        if (isAI)
+            ClearSkill();
+        else
+            MsgDispatcher::Send(MsgType::OnDeath);
+        if (navMeshAgent) {
+            if (navMeshAgent->enabled())
+                navMeshAgent->isStopped = true;
+            navMeshAgent->SetEnabled(false);
+        }
+        if (IsPlayer() && gp) {
+            gp->ChangeGameState(STATE::SURVIVOR_LOSE, GameStateArgs{skinId, this});
+            gp->isGameEnd = true;
+        }
+        if (gp && gp->hitmanComp)
+            gp->hitmanComp->CheckAndDealSurvivorDead();
+        co_await Engine::Wait(2.0);
+        DestroyRef(damageEffect_);
+        DestroyRef(dieEffect_);
+        ZeroDrift();
+        LeaveCure();
+    } else {
+        survivorState = SurvivorState::MOVE;
+        co_await Engine::Wait(0.1);
+        DestroyRef(damageEffect_);
+        ZeroDrift();
+        SetInputFrozen(false);
+        PlayAnim("Run");
+        LeaveCure();
+    }
+}
+
+// ---------------------------------------------------------------- triggers
+
+void SurvivorComp::OnTriggerEnter(Engine::Collider& other) {
+    Engine::GameObject& go = other.gameObject();
+    if (go.isDestroyed())
+        return;
+    GamePlayComp* gp = Controller();
+    const std::string& name = go.name();
+
+    if (IsPlayer()) {
+        if (auto* box = go.GetComponent<BoxTriggerComp>(); box && !box->isOpen) {
+            bool keyed = box->hasKey;
+            box->PlayOpenAnim(true);
+            if (keyed) {
+                ++ownKey;
+                if (ownKey == 1 && GamePlayComp::GameWin() == 0)
+                    MsgDispatcher::Send(MsgType::GuideStep, {2});
+            }
+        }
+    }
+
+    if (name == "GameEnd") {
+        ReachExit(go);
+        return;
+    }
+
+    if (survivorState != SurvivorState::MOVE)
+        return;
+
+    if (name == "Threshold") {
+        if (IsPlayer() && stateName != "Idle")
+            Climb(go.transform());
+    } else if (name == "bridgeTrigger1" || name == "bridgeTrigger2") {
+        Engine::Transform* parent = go.transform().parent();
+        if (auto* bridge = parent ? parent->gameObject().GetComponent<BridgeComp>() : nullptr)
+            bridge->OnBridgeTrigger(name == "bridgeTrigger1" ? 2 : 1);
+    } else if (name == "banana") {
+        if (gp)
+            gp->RemoveItem(go);
+        Engine::Destroy(go);
+        StartSequence(BananaSequence());
+    } else if (name == "shoes") {
+        if (gp)
+            gp->RemoveItem(go);
+        Engine::Destroy(go);
+        PickShoes();
+    }
+}
+
+void SurvivorComp::OnTriggerExit(Engine::Collider& /*other*/) {}
+
+void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
+    survivorState = SurvivorState::GAME_END;
+    GamePlayComp* gp = Controller();
+    if (!gp || gp->isGameEnd)
+        return;
+    auto face = [this] { transform().SetLocalEulerAngles({0, 120, 0}); };
+    if (IsPlayer()) {
+        gp->isGameEnd = true;
+        SetInputFrozen(true);
+        Engine::Transform* exit = &exitTrigger.transform();
+        if (auto* e = exitTrigger.GetComponentInParent<ExitComp>())
+            exit = &e->transform();
+        else if (exitTrigger.transform().parent())
+            exit = exitTrigger.transform().parent();
+        for (Engine::Transform* child : exit->children())
+            child->gameObject().SetActive(true);
+        ZeroDrift();
+        StopAgent(true);
+        PlayAnim("Win");
+        face();
+        gp->ChangeGameState(STATE::SURVIVOR_WIN, GameStateArgs{ownKey, this});
+        if (hpBar)
+            hpBar->SetVisible(false);
+    } else if (gp->selfIsHitman) {
+        gp->isGameEnd = true;
+        ZeroDrift();
+        if (rigidBody)
+            rigidBody->SetKinematic(true);
+        StopAgent(true);
+        PlayAnim("Win");
+        ShowModel(true);
+        face();
+        gp->ChangeGameState(STATE::HITMAN_LOSE, GameStateArgs{0, this});
+        if (hpBar)
+            hpBar->SetVisible(false);
+    }
+}
+
+void SurvivorComp::Climb(Engine::Transform& threshold) {
+    ++jumpCount;
+    Vector3 tf = threshold.forward();
+    float side = glm::dot(transform().forward(), tf) > 0 ? 1.8f : -1.8f;
+    Vector3 target = threshold.position() + tf * side;
+    target.y = 0;
+    PlayAnim("Climb");
+    if (navMeshAgent) {
+        if (navMeshAgent->enabled())
+            navMeshAgent->isStopped = true;
+        navMeshAgent->SetEnabled(false);
+    }
+    ZeroDrift();
+    SetInputFrozen(true);
+    // The hop passes over the threshold's blocker: the body rides the tween instead of being
+    // pushed back by the wall it crosses.
+    bool wasKinematic = rigidBody && rigidBody->isKinematic();
+    if (rigidBody)
+        rigidBody->SetKinematic(true);
+    Engine::Ref<SurvivorComp> self(this);
+    Engine::Tweens::Move(transform(), target, 1.1f).OnComplete([self, wasKinematic] {
+        SurvivorComp* s = self.get();
+        if (!s)
+            return;
+        if (s->rigidBody)
+            s->rigidBody->SetKinematic(wasKinematic);
+        if (s->survivorState == SurvivorState::MOVE) {
+            if (s->navMeshAgent) {
+                s->navMeshAgent->SetEnabled(true);
+                s->navMeshAgent->Warp(s->transform().position());
+                s->navMeshAgent->isStopped = false;
+            }
+            s->PlayAnim("Run");
+            s->ZeroDrift();
+        }
+        s->SetInputFrozen(false);
+    });
+}
+
+void SurvivorComp::PickShoes() {
+    const Parameters& p = P();
+    if (!inShoesAddSpeed) {
+        addMoveSpeed += p.shoesAddSpeed / 100.0f;
+        UpdateSpeed();
+    }
+    inShoesAddSpeed = true;
+    shoesAddSpeedTimer = p.shoesAddSpeedTime;
+}
+
+Engine::Sequence SurvivorComp::BananaSequence() {
+    SetInputFrozen(true);
+    ZeroDrift();
+    StopAgent(true);
+    SoundManager::PlaySound(AudioTypes::AT_Dizziness);
+    PlayAnim("SlideDown");
+    Engine::Ref<Engine::GameObject> fx;
+    if (GamePlayComp* gp = Controller())
+        if ((fx = SpawnUnder(gp->sp_dizziness, transform())))
+            fx->transform().SetLocalPosition({0, 1.6f, 0});
+    co_await Engine::Wait(1.5);
+    DestroyRef(fx);
+    if (survivorState != SurvivorState::MOVE)
+        co_return;
+    PlayAnim("GetUp");
+    co_await Engine::Wait(1.5);
+    if (survivorState == SurvivorState::MOVE) {
+        SetInputFrozen(false);
+        StopAgent(false);
+        PlayAnim("Run");
+        ReturnAIToB1();
+    }
+}
+
+// ---------------------------------------------------------------- skills
+
+Engine::Sequence SurvivorComp::GunSequence() {
+    GamePlayComp* gp = Controller();
+    StopAgent(true);
+    ZeroDrift();
+    SetInputFrozen(true);
+    if (gp && gp->hitmanComp) {
+        Vector3 to =
+            Engine::Vec3::Flat(gp->hitmanComp->transform().position() - transform().position());
+        if (Engine::Vec3::SqrMagnitude(to) > 1e-8f)
+            transform().SetRotation(Engine::Quat::LookRotation(to));
+    }
+    SoundManager::PlaySound(AudioTypes::AT_GunShoot);
+    PlayAnim("shoot");
+    if (gp && gp->hitmanComp)
+        gp->hitmanComp->BeGunFire();
+    co_await Engine::Wait(0.4);
+    Engine::Transform* gun = model_ ? model_->transform().Find("Cylinder021") : nullptr;
+    Engine::Transform* flash = gun ? gun->Find("sp_gunShotStar") : nullptr;
+    if (flash) {
+        flash->SetLocalPosition({-0.25f, 0, 0.12f});
+        flash->SetLocalEulerAngles({0, -90, 0});
+        flash->gameObject().SetActive(true);
+        Looks::RestartParticles(flash->gameObject());
+    }
+    co_await Engine::Wait(1.0);
+    survivorState = SurvivorState::MOVE;
+    PlayAnim("Run");
+    StopAgent(false);
+    ZeroDrift();
+    if (isAI) {
+        ReturnAIToB1();
+    } else {
+        SetInputFrozen(false);
+        MsgDispatcher::Send(MsgType::OnSkillEnd);
+    }
+    co_await Engine::Wait(0.5);
+    if (flash)
+        flash->gameObject().SetActive(false);
+}
+
+void SurvivorComp::TriggerSkill() {
+    const Parameters& p = P();
+    switch (skinId) {
+        case 2:
+            if (inSkillEffect)
+                return;
+            inSkillEffect = true;
+            skillEffectTimer = p.S2SkillEffectTime;
+            addMoveSpeed += moveBaseSpeed * p.S2AddSpeed / 100.0f;
+            if (navMeshAgent)
+                navMeshAgent->radius *= p.S2Scale;
+            transform().SetLocalScale(baseScale_ * p.S2Scale);
+            UpdateSpeed();
+            break;
+        case 3:
+            needFillTimer = false;
+            skill3CanFire = true;
+            break;
+        case 4:
+            hasTriggerSkill4 = true;
+            if (Engine::Transform* weapon = model_ ? model_->transform().Find("weapon") : nullptr)
+                weapon->gameObject().SetActive(false);
+            break;
+        case 5:
+            if (curHP > maxHP - 0.1f) {
+                if (IsPlayer())
+                    MsgDispatcher::Send(MsgType::OnSkillEnd);
+                else
+                    skillFillTimer = p.S5SkillFillTime;
+                return;
+            }
+            inSkillEffect = true;
+            skillEffectTimer = p.S5SkillEffectTime;
+            addHPSpeed = (maxHP - curHP) / p.S5SkillEffectTime;
+            DestroyRef(self_sp_cure);
+            if (GamePlayComp* gp = Controller())
+                if (Engine::GameObject* fx = SpawnUnder(gp->sp_cure, transform())) {
+                    fx->transform().SetLocalPosition({0, 1, 1});
+                    self_sp_cure = fx;
+                }
+            break;
+        default:
+            break;
+    }
+}
+
+void SurvivorComp::ClearSkill() {
+    const Parameters& p = P();
+    auto refill = [this](float seconds) {
+        skillFillTimer = seconds;
+        needFillTimer = isAI;
+    };
+    switch (skinId) {
+        case 2:
+            // Only a running effect is undone: a second clear must not grow the survivor again.
+            if (inSkillEffect) {
+                addMoveSpeed = std::max(0.0f, addMoveSpeed - moveBaseSpeed * p.S2AddSpeed / 100.0f);
+                if (navMeshAgent && p.S2Scale != 0)
+                    navMeshAgent->radius /= p.S2Scale;
+                transform().SetLocalScale(baseScale_);
+                UpdateSpeed();
+            }
+            inSkillEffect = false;
+            refill(p.S2SkillFillTime);
+            break;
+        case 3:
+            skill3CanFire = false;
+            refill(p.S3SkillFillTime);
+            break;
+        case 5:
+            inSkillEffect = false;
+            DestroyRef(self_sp_cure);
+            refill(p.S5SkillFillTime);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---------------------------------------------------------------- model fades
+
+void SurvivorComp::ShowModel(bool show) {
+    if (modelIsShow == show)
+        return;
+    Engine::GameObject& model = model_ ? *model_ : gameObject();
+    if (fadeSeq_)
+        StopSequence(fadeSeq_);
+    fadeSeq_ = 0;
+    if (survivorState == SurvivorState::DEAD) {
+        // The downed stay drawn for the hunter.
+        if (hpBar)
+            hpBar->SetVisible(false);
+        Looks::SetRenderersEnabled(model, true);
+        Looks::SetOutline(model, true);
+        Looks::KillFades(model);
+        Looks::SetAlpha(model, 1);
+    } else {
+        Looks::KillFades(model);
+        fadeSeq_ = StartSequence(FadeSequence(show));
+    }
+    modelIsShow = show;
+}
+
+Engine::Sequence SurvivorComp::FadeSequence(bool show) {
+    Engine::GameObject& model = model_ ? *model_ : gameObject();
+    if (show) {
+        Looks::SetRenderersEnabled(model, true);
+        Looks::SetOutline(model, false);
+        Looks::FadeAlpha(model, 1, 0.2f);
+        co_await Engine::Wait(0.2);
+        if (modelIsShow)
+            Looks::SetOutline(model, true);
+    } else {
+        Looks::SetOutline(model, false);
+        Looks::FadeAlpha(model, 0, 0.5f);
+        co_await Engine::Wait(0.5);
+        if (!modelIsShow)
+            Looks::SetRenderersEnabled(model, false);
+    }
+    GamePlayComp* gp = Controller();
+    if (hpBar && !(gp && gp->isGameEnd))
+        hpBar->SetVisible(modelIsShow);
+    fadeSeq_ = 0;
+}
+
+}  // namespace Tovu
