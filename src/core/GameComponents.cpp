@@ -11,7 +11,9 @@
 #include "match/Parameters.h"
 #include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
+#include "services/ADManager.h"
 #include "services/AnayticsManager.h"
+#include "services/OfflineAdService.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIComponents.h"
 
@@ -34,6 +36,9 @@ void RegisterGameComponents() {
     r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
+    // Rewarded adverts.
+    r.Register<AD::ADManager>("ADManager");
+    r.Register<AD::AdvertView>("AdvertView");
 }
 
 }  // namespace Tovu
