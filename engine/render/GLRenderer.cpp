@@ -259,7 +259,7 @@ void SetBlend(bool blended, bool additive) {
 }
 
 constexpr std::int64_t kEvictAfterFrames = 300;
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = GLRenderer::kShadowMapSize;
 
 }  // namespace
 

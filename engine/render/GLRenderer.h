@@ -51,6 +51,8 @@ struct CameraView {
 
 class GLRenderer {
 public:
+    // Texels along each side of the sun's shadow map.
+    static constexpr int kShadowMapSize = 1024;
     static std::unique_ptr<GLRenderer> Create(std::string* error);
     ~GLRenderer();
     GLRenderer(const GLRenderer&) = delete;

@@ -170,7 +170,7 @@ Matrix4x4 RenderSystem::ShadowMatrix(const Camera& cam, const Vector3& lightDire
     Vector3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward : Vec3::up;
     Matrix4x4 view = glm::lookAtLH(centre - dir * (radius + 30.0f), centre, up);
     // Snap the centre to whole shadow-map texels so edges do not crawl as the camera follows.
-    float texel = 2 * radius / 2048.0f;
+    float texel = 2 * radius / static_cast<float>(GLRenderer::kShadowMapSize);
     Vector4 c = view * Vector4(centre, 1);
     Vector2 snap{std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y};
     view = glm::translate(Matrix4x4(1.0f), Vector3(snap, 0)) * view;
