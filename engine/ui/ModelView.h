@@ -5,6 +5,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Engine::UI {
 
 // Shows a 3D model inside a UI rectangle: the model stands on a stage of its own far from the
@@ -31,6 +35,8 @@ public:
     bool ShowTemplate(const std::string& path);
     GameObject* model() const { return model_.get(); }
     GameObject* stage() const { return stage_.get(); }
+    // The stage's camera, filming into the picture this element draws.
+    Camera* camera() const { return camera_.get(); }
     // Where the picture goes on screen, top-left pixels, as of the last draw.
     const UiRect& screenRect() const { return screenRect_; }
 
@@ -45,6 +51,7 @@ private:
     std::string templatePath_;
     Ref<GameObject> stage_;
     Ref<GameObject> model_;
+    Ref<Camera> camera_;
     UiRect screenRect_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -332,6 +333,12 @@ void UiSystem::OnEarlyUpdate(float dt) {
 
 void UiSystem::OnRender() {
     Layout(true);
+    // The renderer draws the list after the scene; headless there may be none.
+    if (!overlayRegistered_)
+        if (RenderSystem* rs = world_.FindSystem<RenderSystem>()) {
+            rs->AddOverlay(list_, 0);
+            overlayRegistered_ = true;
+        }
 }
 
 }  // namespace Engine::UI
