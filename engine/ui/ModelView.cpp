@@ -26,6 +26,7 @@ void ModelView::Load(FieldReader& f) {
     f.Read("modelOffset", modelOffset);
     f.Read("modelRotation", modelRotation);
     f.Read("cameraOffset", cameraOffset);
+    f.Read("lookAtHeight", lookAtHeight);
     f.Read("fieldOfView", fieldOfView);
 }
 
@@ -42,7 +43,8 @@ void ModelView::EnsureStage() {
     stage.transform().SetPosition({NextStageSlot() * 50.0f, -1000.0f, 0});
     GameObject& cam = gameObject().world().CreateObject("StageCamera", &stage.transform());
     cam.transform().SetLocalPosition(cameraOffset);
-    cam.transform().LookAt(stage.transform().position() + modelOffset + Vector3(0, 0.8f, 0));
+    cam.transform().LookAt(stage.transform().position() + modelOffset +
+                           Vector3(0, lookAtHeight, 0));
     Camera& c = cam.AddComponent<Camera>();
     c.fieldOfView = fieldOfView;
     c.clearFlags = Camera::ClearFlags::Color;

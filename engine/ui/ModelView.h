@@ -18,7 +18,8 @@ namespace Engine::UI {
 //
 // Template fields: "model" (template path), "rotateSpeed" (degrees per canvas unit dragged),
 // "modelOffset" (where the model stands on the stage), "modelRotation" (Euler degrees),
-// "cameraOffset" (camera position on the stage, looking at the model), "fieldOfView".
+// "cameraOffset" (camera position on the stage), "lookAtHeight" (how far above the model's
+// feet it aims), "fieldOfView".
 class ModelView : public Graphic, public IDragHandler {
 public:
     void Load(FieldReader& fields) override;
@@ -44,6 +45,8 @@ public:
     Vector3 modelOffset{0, 0, 0};
     Vector3 modelRotation{0, 180, 0};
     Vector3 cameraOffset{0, 1.2f, -4.0f};
+    // The camera aims this far above where the model stands (about the middle of a figure).
+    float lookAtHeight = 0.8f;
     float fieldOfView = 30;
 
 private:
