@@ -318,8 +318,10 @@ void UiSystem::UpdateGamepadCursor(float dt) {
 }
 
 void UiSystem::OnEarlyUpdate(float dt) {
-    Layout(false);
     Input& in = Input::Instance();
+    // Hits need this frame's layout; with nothing to hit, the render pass lays out anyway.
+    if (!in.pointerEvents().empty() || in.wheel() != 0 || in.gamepadConnected())
+        Layout(false);
     // By index and by value: a handler may push further events (a bot clicking on).
     for (size_t i = 0; i < in.pointerEvents().size(); ++i) {
         PointerEvent e = in.pointerEvents()[i];
