@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -317,8 +318,10 @@ void UiSystem::UpdateGamepadCursor(float dt) {
 }
 
 void UiSystem::OnEarlyUpdate(float dt) {
-    Layout(false);
     Input& in = Input::Instance();
+    // Hits need this frame's layout; with nothing to hit, the render pass lays out anyway.
+    if (!in.pointerEvents().empty() || in.wheel() != 0 || in.gamepadConnected())
+        Layout(false);
     // By index and by value: a handler may push further events (a bot clicking on).
     for (size_t i = 0; i < in.pointerEvents().size(); ++i) {
         PointerEvent e = in.pointerEvents()[i];
@@ -332,6 +335,12 @@ void UiSystem::OnEarlyUpdate(float dt) {
 
 void UiSystem::OnRender() {
     Layout(true);
+    // The renderer draws the list after the scene; headless there may be none.
+    if (!overlayRegistered_)
+        if (RenderSystem* rs = world_.FindSystem<RenderSystem>()) {
+            rs->AddOverlay(list_, 0);
+            overlayRegistered_ = true;
+        }
 }
 
 }  // namespace Engine::UI

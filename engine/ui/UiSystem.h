@@ -82,6 +82,7 @@ private:
     bool cursorVisible_ = false;
     bool cursorButton_ = false;
     SpritePtr cursorSprite_;
+    bool overlayRegistered_ = false;
 };
 
 }  // namespace Engine::UI
