@@ -11,6 +11,7 @@
 #include "config/ConfigMan.h"
 #include "core/GameComponents.h"
 #include "core/MsgDispatcher.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -19,11 +20,13 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "match/CharacterHooks.h"
+#include "match/FootComp.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanCircleComp.h"
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/SpeedUpComp.h"
 #include "match/SurvivorComp.h"
 
 namespace CharTest {
