@@ -1,5 +1,6 @@
 #include "core/GameComponents.h"
 
+#include "ai/AIHooks.h"
 #include "core/TimeInvoke.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -34,6 +35,8 @@ void RegisterGameComponents() {
     r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
+    // The bots' behaviour machines, added to characters when they become bots.
+    InstallAIHooks();
 }
 
 }  // namespace Tovu
