@@ -6,7 +6,6 @@
 #include <cstring>
 #include <vector>
 
-#include "ai/AIHooks.h"
 #include "autoplay/AutoplayRunner.h"
 #include "db/GameDataMan.h"
 #include "engine/core/Application.h"
@@ -20,7 +19,6 @@ namespace TovuApp {
 int RunAutoplay(const Options& o) {
     Engine::Application::SetHeadless(true);
     Engine::World world;
-    Tovu::InstallAIHooks();
     Tovu::Autoplay::AutoplayRunner runner(world);
     const std::uint32_t seedBase = o.seed.value_or(1);
     std::vector<Tovu::Autoplay::MatchResult> results;
@@ -32,8 +30,8 @@ int RunAutoplay(const Options& o) {
         Tovu::Autoplay::MatchResult r =
             runner.PlayOne(seedBase + static_cast<std::uint32_t>(i), level, o.side);
         if (r.result != "error" && Engine::Log::ErrorCount() > logErrors) {
+            r.reason = r.result + "/" + r.reason + " with errors in the log";
             r.result = "error";
-            r.reason = "errors in the log";
         }
         errors += r.result == "error";
         std::printf("%s\n", Tovu::Autoplay::FormatLine(r, o.json).c_str());

@@ -89,6 +89,13 @@ int Main(int argc, char** argv) {
         return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
     if (options->command == Options::Command::Sim)
         return RunSim(*options);
+    if (options->autoplay) {
+        if (!options->headless) {
+            std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
+            return 2;
+        }
+        return RunAutoplay(*options);
+    }
 
     if (options->command != Options::Command::Play || options->autoplay) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");

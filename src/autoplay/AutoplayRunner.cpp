@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "ai/AIHooks.h"
 #include "ai/AIMan.h"
 #include "ai/HitmanAIComp.h"
 #include "ai/SurvivorAIComp.h"
@@ -15,6 +16,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
@@ -53,7 +55,9 @@ struct AutoplayRunner::Watch {
     MsgHandler onEnd = MsgHandler::Closure([this](const Payload&) { finished = true; });
 };
 
-AutoplayRunner::AutoplayRunner(Engine::World& world) : world_(world) {}
+AutoplayRunner::AutoplayRunner(Engine::World& world) : world_(world) {
+    InstallAIHooks();
+}
 
 AutoplayRunner::~AutoplayRunner() = default;
 
@@ -68,6 +72,10 @@ void AutoplayRunner::EnsureJoystick() {
     auto& rect = stick.AddComponent<Engine::UI::RectTransform>();
     rect.anchorMin = rect.anchorMax = {0.2f, 0.2f};
     rect.sizeDelta = {260, 260};
+    stick.AddComponent<Engine::UI::Image>().color = Engine::Color{1, 1, 1, 0.3f};  // hit area
+    Engine::GameObject& handle = world_.CreateObject("Handle", &stick.transform());
+    handle.AddComponent<Engine::UI::RectTransform>().sizeDelta = {100, 100};
+    handle.AddComponent<Engine::UI::Image>().color = Engine::Color{1, 1, 1, 0.6f};
     stick.AddComponent<JoyBtn>();
 }
 

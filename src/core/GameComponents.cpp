@@ -1,5 +1,6 @@
 #include "core/GameComponents.h"
 
+#include "ai/AIHooks.h"
 #include "core/TimeInvoke.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -56,6 +57,8 @@ void RegisterGameComponents() {
     r.Register<CameraTopDown>("CameraTopDown");
     r.Register<FootComp>("FootComp");
     r.Register<SpeedUpComp>("SpeedUpComp");
+    // The bots' behaviour machines, added to characters when they become bots.
+    InstallAIHooks();
 }
 
 }  // namespace Tovu
