@@ -85,8 +85,7 @@ int Main(int argc, char** argv) {
         return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
 
     if (options->command != Options::Command::Play || options->autoplay) {
-        std::fprintf(stderr, "tovu: this build does not have that command yet
-");
+        std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }
     if (!options->screenshot.empty()) return RunScreenshot(*options);

@@ -1,5 +1,7 @@
 #include "core/GameComponents.h"
 
+#include "core/GameMan.h"
+#include "core/MaterialsManager.h"
 #include "core/TimeInvoke.h"
 #include "engine/core/ComponentRegistry.h"
 #include "match/BridgeComp.h"
@@ -13,6 +15,7 @@
 #include "services/OfflineAdService.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIComponents.h"
+#include "ui/match/MatchUiComponents.h"
 
 namespace Tovu {
 
@@ -21,6 +24,7 @@ void RegisterGameComponents() {
     r.Register<TimeInvoke>("TimeInvoke");
     r.Register<AnayticsManager>("AnayticsManager");
     UI::RegisterFrameworkComponents();
+    UI::RegisterMatchUiComponents();
     // Level props and the tuning sheet.
     r.Register<Parameters>("Parameters");
     r.Register<DoorComp>("DoorComp");
@@ -30,6 +34,9 @@ void RegisterGameComponents() {
     r.Register<SurvivorMod>("SurvivorMod");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
+    // Scene flow.
+    r.Register<GameMan>("GameMan");
+    r.Register<MaterialsManager>("MaterialsManager");
     // Rewarded adverts.
     r.Register<AD::ADManager>("ADManager");
     r.Register<AD::AdvertView>("AdvertView");
