@@ -1,5 +1,6 @@
 #include "core/GameComponents.h"
 
+#include "ai/AIHooks.h"
 #include "core/TimeInvoke.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -19,7 +20,9 @@
 #include "match/SurvivorComp.h"
 #include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
+#include "services/ADManager.h"
 #include "services/AnayticsManager.h"
+#include "services/OfflineAdService.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIComponents.h"
 
@@ -42,6 +45,9 @@ void RegisterGameComponents() {
     r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
+    // Rewarded adverts.
+    r.Register<AD::ADManager>("ADManager");
+    r.Register<AD::AdvertView>("AdvertView");
     // Characters, movement and camera.
     r.Register<SurvivorComp>("SurvivorComp");
     r.Register<HitmanComp>("HitmanComp");
@@ -51,6 +57,8 @@ void RegisterGameComponents() {
     r.Register<CameraTopDown>("CameraTopDown");
     r.Register<FootComp>("FootComp");
     r.Register<SpeedUpComp>("SpeedUpComp");
+    // The bots' behaviour machines, added to characters when they become bots.
+    InstallAIHooks();
 }
 
 }  // namespace Tovu
