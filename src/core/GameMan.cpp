@@ -149,7 +149,10 @@ Engine::Sequence GameMan::LoadLevel() {
     }
     const std::string mapName = row->MapName;
     std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().LoadSceneAdditive(mapName);
-    co_await Engine::Until([op] { return op->isDone(); });
+    // The frame keeps `op` alive; the predicate only borrows it (GCC destroys by-value captures
+    // of a co_await temporary twice).
+    const Engine::AsyncOperation* loading = op.get();
+    co_await Engine::Until([loading] { return loading->isDone(); });
     if (op->failed()) {
         Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, Wins() + 1,
                            op->error());
@@ -230,7 +233,8 @@ void GameMan::ReplayGame(int startType_, int hitmanId_, int hitmanLevel1_, int h
 Engine::Sequence GameMan::Replay(MatchParams params) {
     if (!curLevelName.empty()) {
         std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().UnloadScene(curLevelName);
-        co_await Engine::Until([op] { return op->isDone(); });
+        const Engine::AsyncOperation* unloading = op.get();
+        co_await Engine::Until([unloading] { return unloading->isDone(); });
     }
     LoadPlayScene(params);
 }
