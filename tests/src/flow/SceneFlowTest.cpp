@@ -1,6 +1,9 @@
 #include "FlowFixture.h"
+#include "core/MaterialsManager.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/Time.h"
+
+#include <set>
 #include "ui/match/GameUIPanel.h"
 #include "ui/match/MatchingPanel.h"
 
@@ -185,4 +188,32 @@ TEST(HudRules, ClockTextReferenceSizeAndPointerGame) {
     EXPECT_EQ(OpenBoxPanel::PercentFor(357), 50);  // just left of centre
     EXPECT_EQ(GameUIPanel::GuideStepText(0), nullptr);
     EXPECT_STREQ(GameUIPanel::GuideStepText(2), "再收集3把钥匙，即可开启大门");
+}
+
+TEST_F(FlowTest, QuittingClosesTheDatabase) {
+    SetWins(3);
+    Launch();
+    Model().SaveMoney();  // the first statement opens the connection
+    auto& db = Tovu::DB::DatabaseManager::Instance().Database();
+    ASSERT_TRUE(db.IsConnectionOpen());
+    world_.DeliverApplicationQuit();
+    EXPECT_FALSE(db.IsConnectionOpen());
+}
+
+TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
+    // Level 1 names scheme 0; a table row with -1 draws one of the four each match.
+    SetWins(3);
+    Launch();
+    Man().GameSceneStart("Map1");
+    EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table
+    auto* m = Tovu::MaterialsManager::Instance();
+    ASSERT_NE(m, nullptr);
+    std::set<int> drawn;
+    for (int i = 0; i < 40; ++i) {
+        const int idx = m->ResetMatColor(-1);
+        EXPECT_GE(idx, 0);
+        EXPECT_LT(idx, 4);
+        drawn.insert(idx);
+    }
+    EXPECT_GT(drawn.size(), 1u);
 }
