@@ -13,6 +13,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "match/CharacterHooks.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
@@ -47,6 +49,10 @@ void GameMan::Load(Engine::FieldReader& f) {
 
 void GameMan::Awake() {
     _instance = this;
+    // The UI is drawn over the scene.
+    Engine::World& world = gameObject().world();
+    world.GetSystem<Engine::RenderSystem>().AddOverlay(
+        world.GetSystem<Engine::UI::UiSystem>().drawList(), 100);
     CharacterHooks::SetDebugViews(isDebug);
     DB::DatabaseManager::Instance().Init();
     if (Wins() >= 2)
@@ -65,6 +71,10 @@ void GameMan::OnApplicationQuit() {
 }
 
 void GameMan::OnDestroy() {
+    Engine::World& world = gameObject().world();
+    if (auto* render = world.FindSystem<Engine::RenderSystem>())
+        if (auto* ui = world.FindSystem<Engine::UI::UiSystem>())
+            render->RemoveOverlay(ui->drawList());
     if (_instance == this)
         _instance = nullptr;
 }

@@ -50,6 +50,9 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
 
+protected:
+    void InitView() override;
+
 private:
     void CloseRadars();
     void HSetPlayerStatus(const Payload& p);

@@ -119,6 +119,10 @@ void MatchingPanel::Load(Engine::FieldReader& f) {
     ReadObj(f, "normalRoot", normalRoot);
 }
 
+void MatchingPanel::InitView() {
+    SliceBorderedImages(gameObject());
+}
+
 void MatchingPanel::OnEnter(const Payload&) {
     infoUnset.clear();
     gameObject().SetActive(true);

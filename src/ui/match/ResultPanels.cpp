@@ -104,6 +104,7 @@ void WinPanel::Load(Engine::FieldReader& f) {
 }
 
 void WinPanel::Awake() {
+    SliceBorderedImages(gameObject());
     Listen(sonGuideButton, [this] { OnBtnClickSigle(); });
     Listen(singleRewardBtn, [this] { OnBtnClickSigle(); });
     Listen(doubleRewardBtn, [this] { OnBtnClickWatchVideo(); });
@@ -365,6 +366,7 @@ void LosePanel::Load(Engine::FieldReader& f) {
 }
 
 void LosePanel::Awake() {
+    SliceBorderedImages(gameObject());
     Listen(restartBtn, [this] { OnBtnRestartClick(); });
     Listen(endButton, [this] { OnBtnBackHomeClick(); });
 }
@@ -492,6 +494,7 @@ void RevivePanel::Load(Engine::FieldReader& f) {
 }
 
 void RevivePanel::Awake() {
+    SliceBorderedImages(gameObject());
     Listen(giveupBtn, [this] { OnBtnClickGiveup(); });
     Listen(reviveBtn, [this] { OnBtnClickRevive(); });
     if (countDownFill) {
