@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
-#include "core/MaterialsManager.h"
 #include "core/MsgDispatcher.h"
+#include "effects/MaterialsManager.h"
 #include "engine/core/Time.h"
 
 #include <set>
@@ -204,10 +204,17 @@ TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
     // Level 1 names scheme 0; a table row with -1 draws one of the four each match.
     SetWins(3);
     Launch();
+    // The scheme lives in the level scene; stand one up as the level would carry it.
+    auto& level = world_.CreateObject("LevelSchemes");
+    auto& schemes = level.AddComponent<Tovu::MaterialsManager>();
+    const std::vector<Engine::Color> four = {Engine::Color::Red(), Engine::Color::Green(),
+                                             Engine::Color::Blue(), Engine::Color::White()};
+    schemes.wallColors = schemes.wallBaseColors = schemes.groundColors = schemes.environmentColors =
+        four;
     Man().GameSceneStart("Map1");
     EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table
     auto* m = Tovu::MaterialsManager::Instance();
-    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m, &schemes);
     std::set<int> drawn;
     for (int i = 0; i < 40; ++i) {
         const int idx = m->ResetMatColor(-1);
