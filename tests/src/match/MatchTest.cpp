@@ -335,6 +335,50 @@ TEST_F(MatchTest, ABotEscapingWhileThePlayerHuntsIsTheHitmansLoss) {
     EXPECT_EQ(sink.r.calls, 1);
 }
 
+TEST_F(MatchTest, SideByChanceFollowsTheLevelsHitmanRate) {
+    // Level 3 gives the hitman side with probability 1.
+    MatchParams params;
+    params.hitmanId = 5;
+    GamePlayComp& gp = Start("Map1", 2, params);
+    gp.ReadyEnd();
+    Step(2.0f);
+    ASSERT_NE(gp.hitmanComp, nullptr);
+    EXPECT_TRUE(gp.selfIsHitman);
+    EXPECT_EQ(gp.hitmanComp->skinId, 5);
+}
+
+TEST_F(MatchTest, AResultDuringTheDoorCutSceneKeepsItsStateAndFrozenInput) {
+    GamePlayComp& gp = Start("Tutorial", 0);
+    gp.ReadyEnd();
+    Step(0.2f);
+    gp.BoxOpenAllDoor();
+    Step(1.0f);
+    gp.TimeEnd();
+    EXPECT_EQ(gp.gameState, STATE::SURVIVOR_LOSE);
+    Step(5.0f);  // the cut-scene runs to its end
+    EXPECT_EQ(gp.gameState, STATE::SURVIVOR_LOSE);
+    EXPECT_TRUE(gp.moveComp->isStopMove);
+    for (DoorComp* d : gp.doorComps)
+        EXPECT_FALSE(d->transform().Find("Model")->gameObject().activeSelf());
+}
+
+TEST_F(MatchTest, ALevelWithoutItemPointsSpawnsNoItems) {
+    Config::ConfigMan::Instance().SetWinCount(0);
+    world.LoadSceneAdditive("Tutorial");
+    Step(0.2f);
+    world.Destroy(
+        GameObject::Find("GameScene")->transform().Find("Scene/ItemPoints")->gameObject());
+    Step(1.0f);
+    GamePlayComp& gp = *GamePlayComp::Instance();
+    gp.GameSceneStart("Tutorial", {});
+    EXPECT_TRUE(gp.randomItemPoints.empty());
+    EXPECT_EQ(gp.itemPosRandIdx, 0);
+    gp.ReadyEnd();
+    Step(0.2f + Parameters::Get().startItemRandomTime + Parameters::Get().randomItemTime * 2);
+    EXPECT_TRUE(gp.hasFirstGen);
+    EXPECT_TRUE(gp.itemList.empty());
+}
+
 TEST_F(MatchTest, LevelTwoTurnsTheSecondSurvivorIntoAHarmlessHitman) {
     Listener guide(MsgType::GuideStep), skillInit(MsgType::OnSkillInit);
     GamePlayComp& gp = Start("Tutorial", 1);
@@ -483,6 +527,7 @@ TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
     Step(6.0f);
     ASSERT_EQ(gp.gameState, STATE::HUNTER);
     ASSERT_NE(gp.hitmanComp, nullptr);
+    EXPECT_FALSE(gp.selfIsHitman);  // startType 1 never hands the player the hitman
     ASSERT_GE(gp.survivorComps.size(), 2u);
     SurvivorComp& a = *gp.survivorComps[0];
     SurvivorComp& b = *gp.survivorComps[1];
