@@ -27,20 +27,8 @@ void* operator new[](std::size_t n) {
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-// The nothrow forms too (std::stable_sort's buffer uses them), so every block is freed by the
-// allocator that made it.
+// The nothrow forms too (the navigation library and std::stable_sort use them): otherwise
+// they come from another allocator and end in our free.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     BenchAlloc::count.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n ? n : 1);
@@ -53,6 +41,18 @@ void operator delete(void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
 #pragma GCC diagnostic pop
