@@ -1,6 +1,7 @@
 #include "core/GameComponents.h"
 
 #include "ai/AIHooks.h"
+#include "core/GameMan.h"
 #include "core/TimeInvoke.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
@@ -25,6 +26,7 @@
 #include "services/OfflineAdService.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIComponents.h"
+#include "ui/match/MatchUiComponents.h"
 
 namespace Tovu {
 
@@ -33,6 +35,7 @@ void RegisterGameComponents() {
     r.Register<TimeInvoke>("TimeInvoke");
     r.Register<AnayticsManager>("AnayticsManager");
     UI::RegisterFrameworkComponents();
+    UI::RegisterMatchUiComponents();
     // Level props and the tuning sheet.
     r.Register<GamePlayComp>("GamePlayComp");
     r.Register<Parameters>("Parameters");
@@ -45,6 +48,8 @@ void RegisterGameComponents() {
     r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
+    // Scene flow.
+    r.Register<GameMan>("GameMan");
     // Rewarded adverts.
     r.Register<AD::ADManager>("ADManager");
     r.Register<AD::AdvertView>("AdvertView");

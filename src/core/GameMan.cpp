@@ -1,0 +1,248 @@
+#include "core/GameMan.h"
+
+#include <charconv>
+
+#include "ai/AIMan.h"
+#include "config/ConfigMan.h"
+#include "core/MatchFlow.h"
+#include "db/DatabaseManager.h"
+#include "db/GameDataMan.h"
+#include "effects/MaterialsManager.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+#include "match/CharacterHooks.h"
+#include "services/SoundManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/ViewTypes.h"
+
+namespace Tovu {
+
+namespace {
+
+const Config::Level::Row* LevelRow(int level) {
+    const Config::Level& table = Config::ConfigMan::Instance().Data<Config::Level>();
+    if (const Config::Level::Row* row = table.Find_level(std::to_string(level)))
+        return row;
+    return table.NumRows() ? table.GetAt(table.NumRows() - 1) : nullptr;
+}
+
+int Wins() {
+    return DB::GameDataMan::Instance().gameWin;
+}
+
+std::string PanelName(UI::PanelType t) {
+    return std::string(UI::Name(t));
+}
+
+}  // namespace
+
+GameMan* GameMan::_instance = nullptr;
+
+void GameMan::Load(Engine::FieldReader& f) {
+    f.Read("isDebug", isDebug);
+}
+
+void GameMan::Awake() {
+    _instance = this;
+    // The UI is drawn over the scene.
+    Engine::World& world = gameObject().world();
+    world.GetSystem<Engine::RenderSystem>().AddOverlay(
+        world.GetSystem<Engine::UI::UiSystem>().drawList(), 100);
+    CharacterHooks::SetDebugViews(isDebug);
+    DB::DatabaseManager::Instance().Init();
+    if (Wins() >= 2)
+        PushMainPanel();
+    Config::ConfigMan::Instance().LoadAllConfig();
+    Engine::Time::SetTargetFrameRate(60);
+}
+
+void GameMan::Start() {
+    if (Wins() <= 2)
+        LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
+}
+
+void GameMan::OnApplicationQuit() {
+    DB::DatabaseManager::Instance().Close();
+}
+
+void GameMan::OnDestroy() {
+    Engine::World& world = gameObject().world();
+    if (auto* render = world.FindSystem<Engine::RenderSystem>())
+        if (auto* ui = world.FindSystem<Engine::UI::UiSystem>())
+            render->RemoveOverlay(ui->drawList());
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+MatchParams GameMan::matchParams() const {
+    return {startType,  hitmanId,       hitmanLevel1,  hitmanLevel2,
+            survivorId, survivorLevel1, survivorLevel2};
+}
+
+MatchParams GameMan::SelectedCharacters(int startType) {
+    const DB::GameDataMan& data = DB::GameDataMan::Instance();
+    MatchParams p;
+    p.startType = startType;
+    const auto levels = [](const DB::HeroLevelMap& owned, int id) {
+        auto it = owned.find(id);
+        return it == owned.end() ? DB::HeroLevelInfo(1, 1) : it->second;
+    };
+    if (data.hitManTry.heroId != 0) {
+        p.hitmanId = data.hitManTry.heroId;
+        p.hitmanLevel1 = p.hitmanLevel2 = 5;
+    } else {
+        const DB::HeroLevelInfo l = levels(data.hitmanDic, data.curHitmanId);
+        p.hitmanId = data.curHitmanId;
+        p.hitmanLevel1 = l.level1;
+        p.hitmanLevel2 = l.level2;
+    }
+    if (data.survivorTry.heroId != 0) {
+        p.survivorId = data.survivorTry.heroId;
+        p.survivorLevel1 = p.survivorLevel2 = 5;
+    } else {
+        const DB::HeroLevelInfo l = levels(data.survivorDic, data.curSurvivorId);
+        p.survivorId = data.curSurvivorId;
+        p.survivorLevel1 = l.level1;
+        p.survivorLevel2 = l.level2;
+    }
+    return p;
+}
+
+bool GameMan::HasMainPanel() {
+    return Engine::Resources::Resolve(
+               UI::UIManager::Instance().m_viewTemplatePath + PanelName(UI::PanelType::MainPanel),
+               {"", ".json"})
+        .has_value();
+}
+
+void GameMan::PushMainPanel(const Payload& param) {
+    if (!HasMainPanel()) {
+        Engine::Log::Info("the home screen is not there yet: no MainPanel to show ({} wins)",
+                          Wins());
+        return;
+    }
+    UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MainPanel), param);
+}
+
+void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, int hitmanLevel2_,
+                            int survivorId_, int survivorLevel1_, int survivorLevel2_) {
+    startType = startType_;
+    hitmanId = hitmanId_;
+    hitmanLevel1 = hitmanLevel1_;
+    hitmanLevel2 = hitmanLevel2_;
+    survivorId = survivorId_;
+    survivorLevel1 = survivorLevel1_;
+    survivorLevel2 = survivorLevel2_;
+    SoundManager::PauseMusic();
+    UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MatchingPanel));
+    AIMan::Instance().InitLevelAI(Wins() + 1);
+    loading_ = true;
+    StartSequence(LoadLevel());
+}
+
+void GameMan::LoadPlayScene(const MatchParams& p) {
+    LoadPlayScene(p.startType, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId,
+                  p.survivorLevel1, p.survivorLevel2);
+}
+
+Engine::Sequence GameMan::LoadLevel() {
+    const Config::Level::Row* row = LevelRow(Wins() + 1);
+    if (!row) {
+        Engine::Log::Error("no Level row for level {}: the match cannot start", Wins() + 1);
+        loading_ = false;
+        co_return;
+    }
+    const std::string mapName = row->MapName;
+    std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().LoadSceneAdditive(mapName);
+    co_await Engine::UntilDone(*op);
+    if (op->failed()) {
+        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, Wins() + 1,
+                           op->error());
+        loading_ = false;
+        co_return;
+    }
+    co_await Engine::Wait(1.0);
+    GameSceneStart(mapName);
+    UI::UIManager::Instance().PopView();
+    loading_ = false;
+    UI::UIManager::Instance().PushView(PanelName(UI::PanelType::GameUIPanel), HudCallbacks());
+}
+
+Payload GameMan::HudCallbacks() {
+    // The match controller is looked up when a callback runs: it belongs to the loaded level.
+    const auto controller = [](void (IMatchController::*call)()) {
+        return PayloadCallback([call](const Payload&) {
+            if (IMatchController* c = MatchFlow::Controller())
+                (c->*call)();
+            else
+                Engine::Log::Error("no match controller in the loaded level");
+        });
+    };
+    Engine::Ref<GameMan> self(this);
+    return Payload{
+        controller(&IMatchController::ReadyEnd),
+        controller(&IMatchController::TimeEnd),
+        controller(&IMatchController::BoxOpenAllDoor),
+        PayloadCallback([self](const Payload&) {
+            if (GameMan* g = self.get())
+                g->GameEndClear();
+        }),
+        PayloadCallback([self](const Payload& a) {
+            GameMan* g = self.get();
+            if (!g)
+                return;
+            GuardPayload("参数错误：", [&] {
+                g->ReplayGame(a.GetInt(0), a.GetInt(1), a.GetInt(2), a.GetInt(3), a.GetInt(4),
+                              a.GetInt(5), a.GetInt(6));
+            });
+        }),
+    };
+}
+
+void GameMan::GameSceneStart(std::string_view levelName) {
+    if (const Config::Level::Row* row = LevelRow(Wins() + 1)) {
+        int colorIdx = 0;
+        const std::string& s = row->ColorIdx;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), colorIdx);
+        if (ec != std::errc{} || end != s.data() + s.size()) {
+            Engine::Log::Error("Level row {}: ColorIdx \"{}\" is not an integer; scheme 0 used",
+                               row->level, s);
+            colorIdx = 0;
+        }
+        if (MaterialsManager* m = MaterialsManager::Instance())
+            lastColorIdx_ = m->ResetMatColor(colorIdx);
+    }
+    curLevelName = std::string(levelName);
+    if (IMatchController* c = MatchFlow::Controller())
+        c->GameSceneStart(levelName, matchParams());
+    else
+        Engine::Log::Error("level scene {} has no match controller", levelName);
+    DB::GameDataMan::Instance().GameStart();
+}
+
+void GameMan::GameEndClear() {
+    if (!curLevelName.empty())
+        gameObject().world().UnloadScene(curLevelName);
+}
+
+void GameMan::ReplayGame(int startType_, int hitmanId_, int hitmanLevel1_, int hitmanLevel2_,
+                         int survivorId_, int survivorLevel1_, int survivorLevel2_) {
+    loading_ = true;
+    StartSequence(Replay({startType_, hitmanId_, hitmanLevel1_, hitmanLevel2_, survivorId_,
+                          survivorLevel1_, survivorLevel2_}));
+}
+
+Engine::Sequence GameMan::Replay(MatchParams params) {
+    if (!curLevelName.empty()) {
+        std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().UnloadScene(curLevelName);
+        co_await Engine::UntilDone(*op);
+    }
+    LoadPlayScene(params);
+}
+
+}  // namespace Tovu

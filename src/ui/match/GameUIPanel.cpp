@@ -1,0 +1,385 @@
+#include "ui/match/GameUIPanel.h"
+
+#include <fmt/format.h>
+
+#include "core/GameMan.h"
+#include "db/GameDataMan.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "services/AnayticsManager.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/ViewTypes.h"
+#include "ui/match/UiRefs.h"
+
+namespace Tovu::UI {
+
+namespace {
+
+int Wins() {
+    return DB::GameDataMan::Instance().gameWin;
+}
+
+AnayticsManager& Analytics() {
+    return AnayticsManager::Instacce();
+}
+
+}  // namespace
+
+const char* GameUIPanel::GuideStepText(int step) {
+    switch (step) {
+        case 1:
+            return "寻找宝箱，收集钥匙";
+        case 2:
+            return "再收集3把钥匙，即可开启大门";
+        case 3:
+            return "从大门逃脱，取得胜利";
+        case 4:
+            return "小心，不要被杀手抓到！";
+        default:
+            return nullptr;
+    }
+}
+
+Engine::Vector2 GameUIPanel::ReferenceSize(int w, int h) {
+    if (w <= 0 || h <= 0)
+        return {720, 1280};
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    if (fh / fw < 1.5f)
+        return {fw * 1280.0f / fh, 1280.0f};
+    return {720.0f, fh * 720.0f / fw};
+}
+
+void GameUIPanel::Load(Engine::FieldReader& f) {
+    ReadComp(f, "countDown", countDown);
+    ReadComp(f, "characterStatus", characterStatus);
+    ReadComp(f, "keyStatus", keyStatus);
+    ReadComp(f, "warningEdge", warningEdge);
+    ReadObj(f, "skillButton", skillButton);
+    ReadComp(f, "openBoxPanel", openBoxPanel);
+    ReadObj(f, "keyItem", keyItem);
+    ReadComp(f, "readyCountDown", readyCountDown);
+    ReadObj(f, "gameRadarSurvivor", gameRadarSurvivor);
+    ReadObj(f, "gameRadarHitman", gameRadarHitman);
+    ReadComp(f, "guideMesage", guideMesage);
+    ReadObj(f, "gudieGesture", gudieGesture);
+    ReadComp(f, "survivorGuide", survivorGuide);
+    ReadComp(f, "hitmanGuide", hitmanGuide);
+}
+
+void GameUIPanel::InitView() {
+    SliceBorderedImages(gameObject());
+}
+
+void GameUIPanel::CloseRadars() {
+    // The radars arrive with the skills; until then closing means keeping them hidden.
+    SetActive(gameRadarSurvivor, false);
+    SetActive(gameRadarHitman, false);
+}
+
+void GameUIPanel::OnEnter(const Payload& param) {
+    onReadyOver = nullptr;
+    onCountDownOver = nullptr;
+    onGameOver = nullptr;
+    onRestart = nullptr;
+    const Engine::Vector2 ref = ReferenceSize(Engine::Screen::width(), Engine::Screen::height());
+    fixedWidth = ref.x;
+    fixedHeight = ref.y;
+
+    std::function<void()> allKeys;
+    const bool ok = GuardPayload("回调初始化错误", [&] {
+        const PayloadCallback& ready = param.GetCallback(0);
+        const PayloadCallback& timeEnd = param.GetCallback(1);
+        const PayloadCallback& keys = param.GetCallback(2);
+        const PayloadCallback& over = param.GetCallback(3);
+        const PayloadCallback& restart = param.GetCallback(4);
+        onReadyOver = [ready] { ready(Payload::Empty()); };
+        onCountDownOver = [timeEnd] { timeEnd(Payload::Empty()); };
+        allKeys = [keys] { keys(Payload::Empty()); };
+        onGameOver = [over] { over(Payload::Empty()); };
+        onRestart = [restart](int a, int b, int c, int d, int e, int f, int g) {
+            restart(Payload{a, b, c, d, e, f, g});
+        };
+    });
+    if (!ok) {
+        onReadyOver = nullptr;
+        onCountDownOver = nullptr;
+        onGameOver = nullptr;
+        onRestart = nullptr;
+        allKeys = nullptr;
+    }
+    if (keyStatus)
+        keyStatus->Init(allKeys);
+
+    gameObject().SetActive(true);
+    if (readyCountDown)
+        readyCountDown->Init();
+    if (countDown)
+        countDown->Init();
+    if (characterStatus)
+        characterStatus->Init();
+    SetActive(skillButton, false);
+    SetActive(guideMesage, false);
+    CloseRadars();
+    SetActive(gudieGesture, false);
+    if (Engine::Transform* p = transform().parent())
+        canvas = p->gameObject().GetComponent<Engine::UI::RectTransform>();
+
+    RegisterMsg<&GameUIPanel::HSetPlayerStatus>(MsgType::SetPlayerStatus);
+    RegisterMsg<&GameUIPanel::HGetKey>(MsgType::GetKey);
+    RegisterMsg<&GameUIPanel::HGetKeyComplete>(MsgType::GetKeyComplete);
+    RegisterMsg<&GameUIPanel::HOnWarning>(MsgType::OnWarning);
+    RegisterMsg<&GameUIPanel::HOnClearWarning>(MsgType::OnClearWarning);
+    RegisterMsg<&GameUIPanel::HOnGameLose>(MsgType::OnGameLose);
+    RegisterMsg<&GameUIPanel::HOnGameWin>(MsgType::OnGameWin);
+    RegisterMsg<&GameUIPanel::HOnShowOpenBox>(MsgType::OnShowOpenBox);
+    RegisterMsg<&GameUIPanel::HStartCountDown>(MsgType::StartCountDown);
+    RegisterMsg<&GameUIPanel::HOnGameOver>(MsgType::OnGameOver);
+    RegisterMsg<&GameUIPanel::HStopCountDown>(MsgType::StopCountDown);
+    RegisterMsg<&GameUIPanel::HOnCountDownOver>(MsgType::OnCountDownOver);
+    RegisterMsg<&GameUIPanel::HOnGameReady>(MsgType::OnGameReady);
+    RegisterMsg<&GameUIPanel::HOnGameRestart>(MsgType::OnGameRestart);
+    RegisterMsg<&GameUIPanel::HOnSkillInit>(MsgType::OnSkillInit);
+    RegisterMsg<&GameUIPanel::HStartRadarSurvivor>(MsgType::StartRadarSurvivor);
+    RegisterMsg<&GameUIPanel::HStopRadarSurvivor>(MsgType::StopRadarSurvivor);
+    RegisterMsg<&GameUIPanel::HStartRadarHitman>(MsgType::StartRadarHitman);
+    RegisterMsg<&GameUIPanel::HStopRadarHitman>(MsgType::StopRadarHitman);
+    RegisterMsg<&GameUIPanel::HGuideStep>(MsgType::GuideStep);
+    RegisterMsg<&GameUIPanel::HGuideClose>(MsgType::GuideClose);
+    RegisterMsg<&GameUIPanel::HShowGuideGesture>(MsgType::ShowGuideGesture);
+    RegisterMsg<&GameUIPanel::HHideGuideGesture>(MsgType::HideGuideGesture);
+
+    const int wins = Wins();
+    if (wins == 0) {
+        Analytics().Event("Tutorial-Level1-Ready");
+    } else if (wins == 1) {
+        if (survivorGuide)
+            survivorGuide->Show();
+        Analytics().Event("Tutorial-Level2-ShowTutorialImage");
+    } else if (wins == 2) {
+        if (hitmanGuide)
+            hitmanGuide->Show();
+        Analytics().Event("Tutorial-Level3-ShowTutorialImage");
+    }
+    Analytics().basePage = "InGamingPage";
+    Analytics().curPage = "InGamingPage";
+}
+
+void GameUIPanel::OnExit() {
+    MyViewBase::OnExit();
+    for (MsgType t : {MsgType::SetPlayerStatus,   MsgType::GetKey,
+                      MsgType::GetKeyComplete,    MsgType::OnWarning,
+                      MsgType::OnClearWarning,    MsgType::OnGameLose,
+                      MsgType::OnGameWin,         MsgType::OnShowOpenBox,
+                      MsgType::StartCountDown,    MsgType::OnGameOver,
+                      MsgType::StopCountDown,     MsgType::OnCountDownOver,
+                      MsgType::OnGameReady,       MsgType::OnGameRestart,
+                      MsgType::OnSkillInit,       MsgType::StartRadarSurvivor,
+                      MsgType::StopRadarSurvivor, MsgType::StartRadarHitman,
+                      MsgType::StopRadarHitman,   MsgType::GuideStep,
+                      MsgType::GuideClose,        MsgType::ShowGuideGesture,
+                      MsgType::HideGuideGesture})
+        UnRegisterMsg(t);
+}
+
+void GameUIPanel::OnResume() {
+    gameObject().SetActive(true);
+    if (readyCountDown)
+        readyCountDown->Init();
+    if (countDown)
+        countDown->Init();
+    if (characterStatus)
+        characterStatus->Init();
+    SetActive(skillButton, false);
+    CloseRadars();
+    SetActive(guideMesage, false);
+    SetActive(gudieGesture, false);
+    if (keyStatus)
+        keyStatus->Init();
+}
+
+void GameUIPanel::KeyAnim(const Engine::Vector3& keyWorld, bool isSelf) {
+    if (!isSelf || !keyItem || !keyStatus) {
+        SendMsg(MsgType::GetKeyComplete);
+        return;
+    }
+    const float sw = static_cast<float>(std::max(1, Engine::Screen::width()));
+    const float sh = static_cast<float>(std::max(1, Engine::Screen::height()));
+    Engine::Vector3 screen{sw * 0.5f, sh * 0.5f, 0};
+    if (Engine::Camera* cam = Engine::Camera::main())
+        screen = cam->WorldToScreenPoint(keyWorld);
+    float x = screen.x * fixedWidth / sw;
+    const float y = screen.y * fixedHeight / sh;
+    x += (x - sw * 0.5f) * 60 / sw * 0.5f;
+    Engine::GameObject* go = Engine::Instantiate(*keyItem, &transform());
+    KeyItem* item = go ? go->GetComponent<KeyItem>() : nullptr;
+    Engine::GameObject* slot = keyStatus->CurKeyIcon();
+    if (!item || !slot) {
+        if (go)
+            Engine::Destroy(*go);
+        SendMsg(MsgType::GetKeyComplete);
+        return;
+    }
+    item->Init({x, y, 0}, slot->transform().position(), transform());
+    Engine::Log::Info("key flies from ({}, {})", x, y);
+}
+
+void GameUIPanel::OnGameOver() {
+    if (characterStatus)
+        characterStatus->Init();
+    if (keyStatus)
+        keyStatus->Init();
+    if (onGameOver)
+        onGameOver();
+    CloseRadars();
+    UIManager::Instance().PopView();
+}
+
+void GameUIPanel::OnCountDownOver() {
+    const int wins = Wins();
+    if (wins == 0)
+        Analytics().Event("Tutorial-Level1-Start");
+    else if (wins == 1)
+        Analytics().Event("Tutorial-Level2-Start");
+    else if (wins == 2)
+        Analytics().Event("Tutorial-Level3-Start");
+    if (onCountDownOver)
+        onCountDownOver();
+}
+
+void GameUIPanel::OnGameReady() {
+    const int wins = Wins();
+    if (wins == 1 || wins == 2)
+        return;  // these tutorial matches start when their guide picture closes
+    if (countDown)
+        countDown->StartCountDown();
+    if (onReadyOver)
+        onReadyOver();
+    Analytics().Event("BasePlay-Ready", std::to_string(wins));
+}
+
+void GameUIPanel::OnGameRestart() {
+    const MatchParams p = GameMan::SelectedCharacters(0);
+    if (onRestart)
+        onRestart(0, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId, p.survivorLevel1,
+                  p.survivorLevel2);
+    UIManager::Instance().PopView();
+}
+
+void GameUIPanel::HSetPlayerStatus(const Payload& p) {
+    int index = 0, status = 0;
+    if (TryUnpack(p, "参数错误", index, status) && characterStatus)
+        characterStatus->SetStatus(index, status);
+}
+
+void GameUIPanel::HGetKey(const Payload& p) {
+    // A malformed key message is the sender's fault: logged, then handed back to it.
+    try {
+        KeyAnim(p.GetPosition(0), p.GetBool(1));
+        Engine::Log::Info("KeyAnim");
+    } catch (const PayloadError& e) {
+        Engine::Log::Error("参数错误：{}", e.what());
+        throw;
+    }
+}
+
+void GameUIPanel::HGetKeyComplete(const Payload&) {
+    if (keyStatus)
+        keyStatus->GetKey();
+    Engine::Log::Info("getkey");
+}
+
+void GameUIPanel::HOnWarning(const Payload&) {
+    if (warningEdge)
+        warningEdge->Show();
+}
+
+void GameUIPanel::HOnClearWarning(const Payload&) {
+    if (warningEdge)
+        warningEdge->Hide();
+}
+
+void GameUIPanel::HOnGameLose(const Payload& p) {
+    UIManager::Instance().ShowView(std::string(Name(InnerViewType::LosePanel)), p);
+}
+
+void GameUIPanel::HOnGameWin(const Payload& p) {
+    UIManager::Instance().ShowView(std::string(Name(InnerViewType::WinPanel)), p);
+}
+
+void GameUIPanel::HOnShowOpenBox(const Payload& p) {
+    if (!openBoxPanel)
+        return;
+    if (p.empty() || p.IsNull(0)) {
+        openBoxPanel->Show(0);
+        return;
+    }
+    int percent = 0;
+    if (TryUnpack(p, "参数错误:", percent))
+        openBoxPanel->Show(percent);
+}
+
+void GameUIPanel::HStartCountDown(const Payload&) {
+    if (countDown)
+        countDown->StartCountDown();
+    if (onReadyOver)
+        onReadyOver();
+}
+
+void GameUIPanel::HOnGameOver(const Payload&) {
+    OnGameOver();
+}
+
+void GameUIPanel::HStopCountDown(const Payload&) {
+    if (countDown)
+        countDown->StopCountDown();
+}
+
+void GameUIPanel::HOnCountDownOver(const Payload&) {
+    OnCountDownOver();
+}
+
+void GameUIPanel::HOnGameReady(const Payload&) {
+    OnGameReady();
+}
+
+void GameUIPanel::HOnGameRestart(const Payload&) {
+    OnGameRestart();
+}
+
+// The skill button and the two radars belong to the skills; their hosts stay hidden here until
+// those components are wired in.
+void GameUIPanel::HOnSkillInit(const Payload&) {}
+void GameUIPanel::HStartRadarSurvivor(const Payload&) {}
+void GameUIPanel::HStopRadarSurvivor(const Payload&) {
+    SetActive(gameRadarSurvivor, false);
+}
+void GameUIPanel::HStartRadarHitman(const Payload&) {}
+void GameUIPanel::HStopRadarHitman(const Payload&) {
+    SetActive(gameRadarHitman, false);
+}
+
+void GameUIPanel::HGuideStep(const Payload& p) {
+    int step = 0;
+    if (!TryUnpack(p, "参数错误", step))
+        return;
+    if (const char* text = GuideStepText(step); text && guideMesage)
+        guideMesage->Show(text, false);
+}
+
+void GameUIPanel::HGuideClose(const Payload&) {
+    if (guideMesage)
+        guideMesage->Hide();
+}
+
+void GameUIPanel::HShowGuideGesture(const Payload&) {
+    SetActive(gudieGesture, true);
+}
+
+void GameUIPanel::HHideGuideGesture(const Payload&) {
+    SetActive(gudieGesture, false);
+}
+
+}  // namespace Tovu::UI

@@ -1,0 +1,83 @@
+#pragma once
+#include <functional>
+
+#include "core/Payload.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/framework/MyViewBase.h"
+#include "ui/match/HudParts.h"
+
+namespace Tovu::UI {
+
+// The match HUD: count-in, clock, key bar, survivor status, tutorial hints and the result
+// views. Pushed by the level loader with five callbacks (ready end, time end, all keys, game
+// over, restart) and from then on driven by bus messages.
+class GameUIPanel : public MyViewBase {
+public:
+    Engine::Ref<CountDown> countDown;
+    Engine::Ref<CharacterStatus> characterStatus;
+    Engine::Ref<KeyStatus> keyStatus;
+    Engine::Ref<WarningEdge> warningEdge;
+    Engine::Ref<Engine::GameObject> skillButton;
+    Engine::Ref<OpenBoxPanel> openBoxPanel;
+    Engine::Ref<Engine::GameObject> keyItem;  // the flying key's template (an inactive child)
+    Engine::Ref<ReadyCountDown> readyCountDown;
+    Engine::Ref<Engine::GameObject> gameRadarSurvivor, gameRadarHitman;
+    Engine::Ref<GuideMesage> guideMesage;
+    Engine::Ref<Engine::GameObject> gudieGesture;
+    Engine::Ref<GameGuide> survivorGuide, hitmanGuide;
+
+    Engine::Ref<Engine::UI::RectTransform> canvas;
+    std::function<void()> onReadyOver, onCountDownOver, onGameOver;
+    std::function<void(int, int, int, int, int, int, int)> onRestart;
+    float fixedWidth = 720, fixedHeight = 1280;
+
+    static constexpr int kHandlerCount = 23;
+    // The guide text of a tutorial step (1 to 4), or null.
+    static const char* GuideStepText(int step);
+    // The UI reference size for a screen.
+    static Engine::Vector2 ReferenceSize(int screenWidth, int screenHeight);
+
+    void OnEnter(const Payload& param) override;
+    void OnExit() override;
+    void OnResume() override;
+    void KeyAnim(const Engine::Vector3& keyWorld, bool isSelf);
+    void OnGameOver();
+    void OnCountDownOver();
+    void OnGameReady();
+    void OnGameRestart();
+
+    void Load(Engine::FieldReader& fields) override;
+
+protected:
+    void InitView() override;
+
+private:
+    void CloseRadars();
+    void HSetPlayerStatus(const Payload& p);
+    void HGetKey(const Payload& p);
+    void HGetKeyComplete(const Payload& p);
+    void HOnWarning(const Payload& p);
+    void HOnClearWarning(const Payload& p);
+    void HOnGameLose(const Payload& p);
+    void HOnGameWin(const Payload& p);
+    void HOnShowOpenBox(const Payload& p);
+    void HStartCountDown(const Payload& p);
+    void HOnGameOver(const Payload& p);
+    void HStopCountDown(const Payload& p);
+    void HOnCountDownOver(const Payload& p);
+    void HOnGameReady(const Payload& p);
+    void HOnGameRestart(const Payload& p);
+    void HOnSkillInit(const Payload& p);
+    void HStartRadarSurvivor(const Payload& p);
+    void HStopRadarSurvivor(const Payload& p);
+    void HStartRadarHitman(const Payload& p);
+    void HStopRadarHitman(const Payload& p);
+    void HGuideStep(const Payload& p);
+    void HGuideClose(const Payload& p);
+    void HShowGuideGesture(const Payload& p);
+    void HHideGuideGesture(const Payload& p);
+};
+
+}  // namespace Tovu::UI

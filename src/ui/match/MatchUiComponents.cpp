@@ -1,0 +1,34 @@
+#include "ui/match/MatchUiComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "ui/match/GameUIPanel.h"
+#include "ui/match/HudParts.h"
+#include "ui/match/MatchingPanel.h"
+#include "ui/match/ResultPanels.h"
+
+namespace Tovu::UI {
+
+void RegisterMatchUiComponents() {
+    Engine::ComponentRegistry& r = Engine::ComponentRegistry::Instance();
+    r.Register<GameUIPanel>("GameUIPanel");
+    r.Register<CountDown>("CountDown");
+    r.Register<ReadyCountDown>("ReadyCountDown");
+    r.Register<TimeEndAnim>("TimeEndAnim");
+    r.Register<KeyStatus>("KeyStatus");
+    r.Register<KeyItem>("KeyItem");
+    r.Register<CharacterStatus>("CharacterStatus");
+    r.Register<WarningEdge>("WarningEdge");
+    r.Register<OpenBoxPanel>("OpenBoxPanel");
+    r.Register<GuideMesage>("GuideMesage");
+    r.Register<GameGuide>("GameGuide");
+    r.Register<GesturePulse>("GesturePulse");
+    r.Register<MatchingPanel>("MatchingPanel");
+    r.Register<InfoItem>("InfoItem");
+    r.Register<TextMatching>("TextMatching");
+    r.Register<MatchingIcon>("MatchingIcon");
+    r.Register<WinPanel>("WinPanel");
+    r.Register<LosePanel>("LosePanel");
+    r.Register<RevivePanel>("RevivePanel");
+}
+
+}  // namespace Tovu::UI

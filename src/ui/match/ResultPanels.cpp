@@ -1,0 +1,590 @@
+#include "ui/match/ResultPanels.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "config/ConfigMan.h"
+#include "core/GameMan.h"
+#include "db/GameDataMan.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "services/ADManager.h"
+#include "services/AnayticsManager.h"
+#include "ui/framework/UIAnimTool.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UIResourcesTool.h"
+#include "ui/framework/ViewTypes.h"
+#include "ui/match/UiRefs.h"
+
+namespace Tovu::UI {
+
+using Engine::TweenSequence;
+namespace Tweens = Engine::Tweens;
+
+namespace {
+
+DB::GameDataMan& Data() {
+    return DB::GameDataMan::Instance();
+}
+
+AnayticsManager& Analytics() {
+    return AnayticsManager::Instacce();
+}
+
+void Listen(const Engine::Ref<Engine::UI::Button>& b, std::function<void()> fn) {
+    if (b)
+        b->onClick.AddListener(std::move(fn));
+}
+
+void ScaleOf(const Engine::Ref<Engine::GameObject>& go, float s) {
+    if (go)
+        go->transform().SetLocalScale({s, s, s});
+}
+
+Engine::Tween& ScaleTo(Engine::GameObject& go, float s, float seconds) {
+    return Tweens::Scale(go.transform(), s, seconds).SetTarget(go);
+}
+
+Engine::Tween& Punch(Engine::GameObject& go) {
+    return Tweens::PunchScale(go.transform(), {0.2f, 0.2f, 0.2f}, 1.0f, 10, 1).SetTarget(go);
+}
+
+// A number text counting from `from` to `to`.
+Engine::Tween& CountText(Engine::UI::Text& text, int from, int to, float seconds) {
+    Engine::Ref<Engine::UI::Text> ref(&text);
+    return Tweens::FloatFromTo(
+               static_cast<float>(from), static_cast<float>(to),
+               [ref](float v) {
+                   if (ref)
+                       ref->SetText(std::to_string(static_cast<int>(v + 0.5f)));
+               },
+               seconds)
+        .SetTarget(text);
+}
+
+}  // namespace
+
+// --- WinPanel -----------------------------------------------------------------------------
+
+int WinPanel::Coins(float bonus, int count) {
+    const float coins = (bonus + 1.0f) * static_cast<float>(count * 50);
+    return static_cast<int>(coins);
+}
+
+void WinPanel::Load(Engine::FieldReader& f) {
+    ReadObj(f, "panelRoot", panelRoot);
+    ReadObj(f, "uiRoot", uiRoot);
+    ReadObj(f, "title", title);
+    ReadObj(f, "titleText", titleText);
+    ReadObj(f, "rewardBtn", rewardBtn);
+    ReadObj(f, "coinRoot", coinRoot);
+    ReadObj(f, "rightEdge", rightEdge);
+    ReadObj(f, "leftEdge", leftEdge);
+    ReadObj(f, "star1", star1);
+    ReadObj(f, "star2", star2);
+    ReadObj(f, "star3", star3);
+    ReadObj(f, "survivorRoot", survivorRoot);
+    ReadObj(f, "supervisorRoot", supervisorRoot);
+    ReadComp(f, "rankIcon", rankIcon);
+    ReadComp(f, "rankLevel", rankLevel);
+    ReadComp(f, "textCoinCount", textCoinCount);
+    ReadComp(f, "textSurvivorDiamond", textSurvivorDiamond);
+    ReadComp(f, "textSupervisorDiamond", textSupervisorDiamond);
+    ReadComp(f, "survivorGetKeyText", survivorGetKeyText);
+    ReadComp(f, "supervisorKillText", supervisorKillText);
+    ReadComp(f, "rankBonus", rankBonus);
+    ReadComp(f, "sonGuideButton", sonGuideButton);
+    ReadComp(f, "doubleRewardBtn", doubleRewardBtn);
+    ReadComp(f, "singleRewardBtn", singleRewardBtn);
+    ReadComp(f, "doubleGetBtn", doubleGetBtn);
+}
+
+void WinPanel::Awake() {
+    SliceBorderedImages(gameObject());
+    Listen(sonGuideButton, [this] { OnBtnClickSigle(); });
+    Listen(singleRewardBtn, [this] { OnBtnClickSigle(); });
+    Listen(doubleRewardBtn, [this] { OnBtnClickWatchVideo(); });
+    Listen(doubleGetBtn, [this] { OnBtnClickDoubleGet(); });
+}
+
+void WinPanel::Show(const Payload& param) {
+    gameObject().SetActive(true);
+    DB::GameDataMan& data = Data();
+    const auto& rankTable = Config::ConfigMan::Instance().Data<Config::Rank>();
+    const Config::Rank::Row* rank = rankTable.Find_id(std::to_string(data.rankId));
+    if (rank) {
+        auto icons = UIResourcesTool::GetRankIcon(rank->Image, rank->LevelImg, rank->ImageHome);
+        if (rankIcon) {
+            rankIcon->sprite = icons[2];
+            rankIcon->SetNativeSize();
+        }
+        if (rankLevel) {
+            rankLevel->sprite = icons[1];
+            rankLevel->SetNativeSize();
+        }
+    }
+    const int wins = data.gameWin;
+    const bool tutorial = wins < 3;
+    SetActive(sonGuideButton, tutorial);
+    SetActive(singleRewardBtn, !tutorial);
+    SetActive(doubleRewardBtn, !tutorial);
+    SetActive(doubleGetBtn, false);
+    if (tutorial)
+        Analytics().Event(fmt::format("Tutorial-Level{}-WinPage", wins + 1));
+
+    const bool ok = GuardPayload("参数错误", [&] {
+        const bool isSurvivor = param.GetBool(0);
+        const int count = param.GetInt(1);
+        if (!rank)
+            throw std::runtime_error(fmt::format("no Rank row with id {}", data.rankId));
+        std::size_t used = 0;
+        coinBonus = std::stof(rank->RewardMulCoins, &used);
+        if (used != rank->RewardMulCoins.size())
+            throw std::runtime_error("Rank " + rank->id + ": RewardMulCoins \"" +
+                                     rank->RewardMulCoins + "\" is not a number");
+        isSurvivor_ = isSurvivor;
+        if (rankBonus)
+            rankBonus->SetText(fmt::format("段位加成:{}%", coinBonus * 100));
+        diamondCount = Diamonds(count);
+        coinCount = Coins(coinBonus, count);
+        if (textCoinCount)
+            textCoinCount->SetText("0");
+        SetActive(survivorRoot, isSurvivor);
+        SetActive(supervisorRoot, !isSurvivor);
+        if (isSurvivor) {
+            if (survivorGetKeyText)
+                survivorGetKeyText->SetText(fmt::format("获得钥匙数:{}", count));
+            if (textSurvivorDiamond)
+                textSurvivorDiamond->SetText("0");
+        } else {
+            if (supervisorKillText)
+                supervisorKillText->SetText(fmt::format("击杀人数:{}", count));
+            if (textSupervisorDiamond)
+                textSupervisorDiamond->SetText("0");
+        }
+    });
+    if (!ok)
+        return;
+
+    ScaleOf(uiRoot, 0);
+    ScaleOf(coinRoot, 0);
+    ScaleOf(panelRoot, 0);
+    ScaleOf(titleText, 0);
+    for (auto* star : {star1.get(), star2.get(), star3.get()})
+        if (star)
+            Tweens::Kill(*star);
+    if (sequence)
+        sequence->Kill();
+    TweenSequence& s = Tweens::Sequence();
+    if (panelRoot)
+        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
+    if (titleText)
+        s.Append(ScaleTo(*titleText, 1, 0.1f));
+    const float together = s.duration();
+    for (auto* edge : {titleText.get(), rightEdge.get(), leftEdge.get()})
+        if (edge)
+            s.Insert(together, Punch(*edge));
+    float delay = 0;
+    for (auto* star : {star1.get(), star2.get(), star3.get()}) {
+        if (star) {
+            Engine::Transform& t = star->transform();
+            const Engine::Vector3 size = t.localScale();
+            t.SetLocalScale({0, 0, 0});
+            s.Insert(together + delay,
+                     Tweens::Scale(t, size, 0.1f).SetTarget(t.gameObject()).OnComplete([&t] {
+                         const float z = t.localEulerAngles().z;
+                         Tweens::FloatFromTo(
+                             z, z - 360,
+                             [&t](float a) {
+                                 t.SetLocalEulerAngles({0, 0, a});
+                             },
+                             5.0f)
+                             .SetEase(Engine::Ease::Linear)
+                             .SetLoops(-1, Engine::LoopType::Incremental)
+                             .SetTarget(t.gameObject());
+                     }));
+        }
+        delay += 0.1f;
+    }
+    if (uiRoot)
+        s.Insert(together, ScaleTo(*uiRoot, 1, 0.3f));
+    s.AppendInterval(std::max(0.0f, together + 0.3f - s.duration()));
+    if (coinRoot)
+        s.Append(ScaleTo(*coinRoot, 1, 0.3f));
+    if (textCoinCount)
+        s.Append(CountText(*textCoinCount, 0, coinCount, 0.5f));
+    Engine::GameObject* block = isSurvivor_ ? survivorRoot.get() : supervisorRoot.get();
+    Engine::UI::Text* diamondText =
+        isSurvivor_ ? textSurvivorDiamond.get() : textSupervisorDiamond.get();
+    if (block) {
+        block->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*block, 1, 0.3f));
+    }
+    if (diamondText)
+        s.Append(CountText(*diamondText, 0, diamondCount, 0.5f));
+    s.SetTarget(*this);
+    sequence = &s;
+
+    Analytics().Event(
+        Analytics().isSurvivor ? "BasePlay-SurvivorWin-ShowPage" : "BasePlay-HitmanWin-ShowPage",
+        std::to_string(wins));
+
+    if (doubleRewardBtn) {
+        AD::ADManager* ads = AD::ADManager::Instance();
+        const AD::ADSTATUS status =
+            ads ? ads->GetADStatus(AD::ADManager::KEY2()) : AD::ADSTATUS::error;
+        if (status == AD::ADSTATUS::available) {
+            EnableDouble();
+        } else {
+            doubleRewardBtn->interactable = false;
+            if (ads) {
+                Engine::Ref<WinPanel> self(this);
+                auto ready = [self] {
+                    if (self)
+                        self->EnableDouble();
+                };
+                if (status == AD::ADSTATUS::loading)
+                    ads->AddLoadedCallback(AD::ADManager::KEY2(), ready);
+                else
+                    ads->LoadRewardVideo(AD::ADManager::KEY2(), ready);
+            }
+        }
+    }
+    Analytics().curPage = "GameWinPage";
+}
+
+void WinPanel::EnableDouble() {
+    if (doubleRewardBtn)
+        doubleRewardBtn->interactable = true;
+    if (rewardBtn)
+        UIAnimTool::ButtonShake(btnSequence, rewardBtn->transform(), 0);
+}
+
+void WinPanel::OnBtnClickWatchVideo() {
+    AD::ADManager* ads = AD::ADManager::Instance();
+    if (!ads)
+        return;
+    Engine::Ref<WinPanel> self(this);
+    ads->ShowRewardAd(AD::ADManager::KEY2(), [self] {
+        if (self)
+            self->OnVideoWatched();
+    });
+}
+
+void WinPanel::OnVideoWatched() {
+    SetActive(doubleRewardBtn, false);
+    SetActive(singleRewardBtn, false);
+    SetActive(sonGuideButton, false);
+    SetActive(doubleGetBtn, true);
+    if (textSurvivorDiamond)
+        CountText(*textSurvivorDiamond, diamondCount, 2 * diamondCount, 2.0f);
+    if (textSupervisorDiamond)
+        CountText(*textSupervisorDiamond, diamondCount, 2 * diamondCount, 2.0f);
+    if (textCoinCount)
+        CountText(*textCoinCount, coinCount, 2 * coinCount, 2.0f);
+}
+
+void WinPanel::Claim(int coins, int diamonds, const char* how) {
+    DB::GameDataMan& data = Data();
+    data.coin += coins;
+    data.diamond += diamonds;
+    // Stored at once: the home panel that would save it may not come before the player quits.
+    data.SaveMoney();
+    SendMsg(MsgType::OnGameOver);
+    UIManager::Instance().HideView(std::string(Name(InnerViewType::WinPanel)));
+    UIManager::Instance().PopView();
+    GameMan::PushMainPanel(Payload{coinCount, diamondCount});
+    Analytics().Event(
+        Analytics().isSurvivor ? "BasePlay-SurvivorWin-GetReward" : "BasePlay-HitmanWin-GetReward",
+        how);
+}
+
+void WinPanel::OnBtnClickSigle() {
+    DB::GameDataMan& data = Data();
+    const int wins = data.gameWin;
+    if (wins == 1) {
+        data.coin += coinCount;
+        data.diamond += diamondCount;
+        data.SaveMoney();
+        // The first tutorial match was just won: straight on to the second one.
+        if (GameMan* g = GameMan::Instance())
+            g->ReplayGame(1, 1, 1, 1, 1, 1, 1);
+        UIManager::Instance().PopView();
+        UIManager::Instance().HideView(std::string(Name(InnerViewType::WinPanel)));
+    } else {
+        Claim(coinCount, diamondCount, "single");
+    }
+    if (wins == 1)
+        Analytics().Event("Tutorial-Level1-GetReward");
+    else if (wins == 2 || wins == 3)
+        Analytics().Event("Tutorial-Level2-GetReward");
+}
+
+void WinPanel::OnBtnClickDoubleGet() {
+    Claim(2 * coinCount, 2 * diamondCount, "double");
+}
+
+void WinPanel::Hide() {
+    Analytics().curPage = Analytics().basePage;
+    if (btnSequence)
+        btnSequence->Kill();
+    if (!panelRoot) {
+        gameObject().SetActive(false);
+        return;
+    }
+    Engine::Ref<WinPanel> self(this);
+    Engine::Transform& t = panelRoot->transform();
+    Tweens::Scale(t, 0.0f, 0.3f).SetTarget(t.gameObject()).OnComplete([self, &t] {
+        if (!self)
+            return;
+        t.SetLocalScale({1, 1, 1});
+        self->gameObject().SetActive(false);
+    });
+}
+
+// --- LosePanel ----------------------------------------------------------------------------
+
+void LosePanel::Load(Engine::FieldReader& f) {
+    ReadObj(f, "panelRoot", panelRoot);
+    ReadObj(f, "uiRoot", uiRoot);
+    ReadObj(f, "title", title);
+    ReadObj(f, "titleText", titleText);
+    ReadObj(f, "animRoot", animRoot);
+    ReadObj(f, "modPos", modPos);
+    ReadObj(f, "rightEdge", rightEdge);
+    ReadObj(f, "leftEdge", leftEdge);
+    ReadObj(f, "sweat", sweat);
+    ReadComp(f, "restartBtn", restartBtn);
+    ReadComp(f, "endButton", endButton);
+    ReadComp(f, "platform", platform);
+    ReadSprite(f, "survivorPlatform", survivorPlatform);
+    ReadSprite(f, "HitmanPlatform", HitmanPlatform);
+}
+
+void LosePanel::Awake() {
+    SliceBorderedImages(gameObject());
+    Listen(restartBtn, [this] { OnBtnRestartClick(); });
+    Listen(endButton, [this] { OnBtnBackHomeClick(); });
+}
+
+void LosePanel::Show(const Payload& param) {
+    gameObject().SetActive(true);
+    const int wins = Data().gameWin;
+    SetActive(endButton, wins > 3);
+    int skinId = 0;
+    bool isSurvivor = true;
+    if (!TryUnpack(param, "参数错误：", skinId, isSurvivor))
+        return;
+    if (modPos) {
+        std::vector<Engine::GameObject*> old;
+        for (Engine::Transform* child : modPos->transform().children())
+            old.push_back(&child->gameObject());
+        for (auto* go : old)
+            Engine::Destroy(*go);
+    }
+    if (platform) {
+        platform->sprite = isSurvivor ? survivorPlatform : HitmanPlatform;
+        platform->SetNativeSize();
+    }
+    Analytics().Event(
+        isSurvivor ? "BasePlay-SurvivorFail-ShowPage" : "BasePlay-HitmanFail-ShowPage",
+        std::to_string(wins));
+    if (modPos) {
+        if (Engine::GameObject* mod = UIResourcesTool::GetMod(skinId, isSurvivor)) {
+            Engine::Transform& t = mod->transform();
+            t.SetParent(&modPos->transform(), false);
+            t.SetLocalPosition({0, 0, 0});
+            t.SetLocalScale({1, 1, 1});
+            t.SetLocalEulerAngles({0, 0, 0});
+            if (auto* anim = mod->GetComponentInChildren<Engine::Animator>())
+                anim->Play("fail");
+        }
+    }
+    ScaleOf(uiRoot, 0);
+    if (sweat) {
+        Tweens::Kill(*sweat);
+        sweat->transform().SetLocalScale({0, 0, 0});
+        sweat->transform().SetLocalEulerAngles({0, 0, 5});
+    }
+    if (sequence)
+        sequence->Kill();
+    TweenSequence& s = Tweens::Sequence();
+    if (panelRoot) {
+        panelRoot->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
+    }
+    if (titleText) {
+        titleText->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*titleText, 1, 0.1f));
+    }
+    const float together = s.duration();
+    for (auto* edge : {titleText.get(), rightEdge.get(), leftEdge.get()})
+        if (edge)
+            s.Insert(together, Punch(*edge));
+    if (sweat) {
+        Engine::Transform& t = sweat->transform();
+        s.Insert(together, Tweens::Scale(t, 1.0f, 1.0f).SetTarget(t.gameObject()).OnComplete([&t] {
+            TweenSequence& rock = Tweens::Sequence();
+            rock.Append(Tweens::PunchScale(t, {0.05f, 0.05f, 0.05f}, 1.0f, 10, 1));
+            rock.Append(Tweens::FloatFromTo(
+                            5, 2,
+                            [&t](float z) {
+                                t.SetLocalEulerAngles({0, 0, z});
+                            },
+                            2.0f)
+                            .SetEase(Engine::Ease::Linear)
+                            .SetLoops(-1, Engine::LoopType::Yoyo));
+            rock.SetTarget(t.gameObject());
+        }));
+    }
+    if (animRoot) {
+        animRoot->transform().SetLocalScale({0, 0, 0});
+        s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
+    }
+    if (uiRoot)
+        s.Insert(together, ScaleTo(*uiRoot, 1, 0.3f));
+    s.SetTarget(*this);
+    sequence = &s;
+    if (restartBtn)
+        UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
+    if (wins == 2)
+        Analytics().Event("Tutorial-Level3-FailPage");
+    Analytics().curPage = "GameFailPage";
+}
+
+void LosePanel::OnBtnRestartClick() {
+    UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
+    SendMsg(MsgType::OnGameRestart);
+    if (Data().gameWin == 2)
+        Analytics().Event("Tutorial-Level3-Retry");
+}
+
+void LosePanel::OnBtnBackHomeClick() {
+    SendMsg(MsgType::OnGameOver);
+    UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
+    UIManager::Instance().PopView();
+    GameMan::PushMainPanel();
+}
+
+void LosePanel::Hide() {
+    if (seqBtn)
+        seqBtn->Kill();
+    gameObject().SetActive(false);
+    Analytics().curPage = Analytics().basePage;
+}
+
+// --- RevivePanel --------------------------------------------------------------------------
+
+void RevivePanel::Load(Engine::FieldReader& f) {
+    ReadComp(f, "title", title);
+    ReadComp(f, "countDownFill", countDownFill);
+    ReadComp(f, "textNumber", textNumber);
+    ReadObj(f, "animRoot", animRoot);
+    ReadObj(f, "panelRoot", panelRoot);
+    ReadObj(f, "rightEdge", rightEdge);
+    ReadObj(f, "leftEdge", leftEdge);
+    ReadObj(f, "mark", mark);
+    ReadObj(f, "titleText", titleText);
+    ReadComp(f, "giveupBtn", giveupBtn);
+    ReadComp(f, "reviveBtn", reviveBtn);
+}
+
+void RevivePanel::Awake() {
+    SliceBorderedImages(gameObject());
+    Listen(giveupBtn, [this] { OnBtnClickGiveup(); });
+    Listen(reviveBtn, [this] { OnBtnClickRevive(); });
+    if (countDownFill) {
+        countDownFill->type = Engine::UI::Image::Type::Filled;
+        countDownFill->fillMethod = Engine::UI::Image::FillMethod::Radial360;
+    }
+}
+
+void RevivePanel::Show(const Payload&) {
+    gameObject().SetActive(true);
+    isCountDown = false;
+    ScaleOf(animRoot, 0);
+    if (mark)
+        Tweens::Kill(*mark);
+    if (sequence)
+        sequence->Kill();
+    countDownTime = 15;
+    secTimer = 0;
+    if (textNumber)
+        textNumber->SetText(std::to_string(countDownTime));
+    TweenSequence& s = Tweens::Sequence();
+    if (panelRoot) {
+        panelRoot->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
+    }
+    if (titleText) {
+        titleText->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*titleText, 1, 0.1f));
+    }
+    const float together = s.duration();
+    for (auto* edge : {titleText.get(), rightEdge.get(), leftEdge.get()})
+        if (edge)
+            s.Insert(together, Punch(*edge));
+    if (animRoot)
+        s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
+    if (mark) {
+        Engine::Transform& t = mark->transform();
+        t.SetLocalScale({0, 0, 0});
+        s.Append(Tweens::Scale(t, 1.0f, 0.5f).SetTarget(t.gameObject()).OnComplete([&t] {
+            Tweens::ShakeRotation(t, 0.5f, 45, 10).SetLoops(-1).SetTarget(t.gameObject());
+        }));
+    }
+    s.AppendCallback([this] { StartCountDown(); });
+    s.SetTarget(*this);
+    sequence = &s;
+}
+
+void RevivePanel::StartCountDown() {
+    countDownTime = 15;
+    secTimer = 0;
+    isCountDown = true;
+    if (textNumber)
+        textNumber->SetText(std::to_string(countDownTime));
+}
+
+void RevivePanel::Update() {
+    if (!isCountDown)
+        return;
+    secTimer += Engine::Time::deltaTime();
+    if (countDownFill)
+        countDownFill->SetFillAmount(1 - secTimer);
+    if (secTimer >= 1) {
+        countDownTime -= 1;
+        secTimer = 0;
+        if (countDownTime <= 0) {
+            countDownTime = 0;
+            isCountDown = false;
+        }
+    }
+    if (textNumber)
+        textNumber->SetText(std::to_string(countDownTime));
+}
+
+void RevivePanel::OnBtnClickRevive() {
+    isCountDown = false;
+}
+
+void RevivePanel::OnBtnClickGiveup() {
+    Hide();
+}
+
+void RevivePanel::OnVideoWatched() {
+    Hide();
+}
+
+void RevivePanel::Hide() {
+    isCountDown = false;
+    if (title)
+        title->SetFillAmount(1);
+    gameObject().SetActive(false);
+}
+
+}  // namespace Tovu::UI

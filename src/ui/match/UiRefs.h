@@ -1,0 +1,80 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Json.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Sprite.h"
+
+namespace Tovu::UI {
+
+// Template wiring of the match views: a field names an object by its path inside the view's
+// template, and the view keeps the component it needs from that object.
+template <class T>
+void ReadComp(Engine::FieldReader& f, std::string_view key, Engine::Ref<T>& out) {
+    f.ReadRef(key, [&out](Engine::GameObject* go) { out = go ? go->GetComponent<T>() : nullptr; });
+}
+
+inline void ReadObj(Engine::FieldReader& f, std::string_view key,
+                    Engine::Ref<Engine::GameObject>& out) {
+    f.ReadRef(key, [&out](Engine::GameObject* go) { out = go; });
+}
+
+// A list of object paths, kept as the components of type T on them (in list order).
+template <class T>
+void ReadCompList(Engine::FieldReader& f, std::string_view key, std::vector<Engine::Ref<T>>& out) {
+    auto it = f.json().find(key);
+    if (it == f.json().end() || !it->is_array())
+        return;
+    out.assign(it->size(), nullptr);
+    for (std::size_t i = 0; i < it->size(); ++i) {
+        if (!(*it)[i].is_string()) {
+            f.Error(key, "expected a list of object paths");
+            continue;
+        }
+        f.pendingRefs().push_back(
+            {(*it)[i].template get<std::string>(), f.where() + ": " + std::string(key),
+             [&out, i](Engine::GameObject* go) { out[i] = go ? go->GetComponent<T>() : nullptr; }});
+    }
+}
+
+inline void ReadObjList(Engine::FieldReader& f, std::string_view key,
+                        std::vector<Engine::Ref<Engine::GameObject>>& out) {
+    auto it = f.json().find(key);
+    if (it == f.json().end() || !it->is_array())
+        return;
+    out.assign(it->size(), nullptr);
+    for (std::size_t i = 0; i < it->size(); ++i)
+        if ((*it)[i].is_string())
+            f.pendingRefs().push_back({(*it)[i].template get<std::string>(),
+                                       f.where() + ": " + std::string(key),
+                                       [&out, i](Engine::GameObject* go) { out[i] = go; }});
+}
+
+inline void ReadSprite(Engine::FieldReader& f, std::string_view key, Engine::UI::SpritePtr& out) {
+    std::string path;
+    if (f.Read(key, path) && !path.empty())
+        out = Engine::UI::Sprites::Load(path);
+}
+
+inline void SetActive(const Engine::Ref<Engine::GameObject>& go, bool on) {
+    if (go)
+        go->SetActive(on);
+}
+template <class T>
+void SetActive(const Engine::Ref<T>& c, bool on) {
+    if (c)
+        c->gameObject().SetActive(on);
+}
+
+}  // namespace Tovu::UI
+
+namespace Tovu::UI {
+
+// Images given slice borders in a template draw nine-sliced (rounded panels and buttons keep
+// their corners at any size). The image kind itself cannot be named in a template yet.
+void SliceBorderedImages(Engine::GameObject& root);
+
+}  // namespace Tovu::UI
