@@ -6,13 +6,23 @@
 #include "engine/core/ComponentRegistry.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
+#include "match/CameraTopDown.h"
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
+#include "match/FootComp.h"
 #include "match/GamePlayComp.h"
+#include "match/HitmanCircleComp.h"
+#include "match/HitmanComp.h"
+#include "match/JoyBtn.h"
+#include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/SpeedUpComp.h"
+#include "match/SurvivorComp.h"
 #include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
+#include "services/ADManager.h"
 #include "services/AnayticsManager.h"
+#include "services/OfflineAdService.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIComponents.h"
 
@@ -35,6 +45,18 @@ void RegisterGameComponents() {
     r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
+    // Rewarded adverts.
+    r.Register<AD::ADManager>("ADManager");
+    r.Register<AD::AdvertView>("AdvertView");
+    // Characters, movement and camera.
+    r.Register<SurvivorComp>("SurvivorComp");
+    r.Register<HitmanComp>("HitmanComp");
+    r.Register<HitmanCircleComp>("HitmanCircleComp");
+    r.Register<MoveComp>("MoveComp");
+    r.Register<JoyBtn>("JoyBtn");
+    r.Register<CameraTopDown>("CameraTopDown");
+    r.Register<FootComp>("FootComp");
+    r.Register<SpeedUpComp>("SpeedUpComp");
     // The bots' behaviour machines, added to characters when they become bots.
     InstallAIHooks();
 }

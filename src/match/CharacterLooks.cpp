@@ -78,15 +78,16 @@ void SetAlpha(Engine::GameObject& root, float alpha) {
 
 void Tint(Engine::GameObject& object, const Engine::Color& emission, const Engine::Color& color,
           std::string_view texture) {
-    auto* r = object.GetComponent<Engine::MeshRenderer>();
-    if (!r)
-        return;
-    Engine::Material& m = r->material();
-    m.SetColor("_Emission", emission);
-    m.SetColor("_Color", color);
+    std::shared_ptr<const Engine::Bitmap> tex;
     if (!texture.empty())
-        if (auto tex = Engine::Materials::LoadTexture(texture))
-            m.SetTexture("_MainTex", std::move(tex));
+        tex = Engine::Materials::LoadTexture(texture);
+    for (Engine::MeshRenderer* r : Renderers(object)) {
+        Engine::Material& m = r->material();
+        m.SetColor("_Emission", emission);
+        m.SetColor("_Color", color);
+        if (tex)
+            m.SetTexture("_MainTex", tex);
+    }
 }
 
 void SetEmission(Engine::GameObject& object, const Engine::Color& color) {

@@ -27,8 +27,8 @@ void KillFades(Engine::GameObject& root);
 // Tweens the opacity of "_Color" to `alpha` over `seconds`, keeping each material's tint.
 void FadeAlpha(Engine::GameObject& root, float alpha, float seconds);
 void SetAlpha(Engine::GameObject& root, float alpha);
-// The renderer on `object` itself: "_Emission", "_Color" and, unless `texture` is empty, the
-// sprite at that path as "_MainTex".
+// Every renderer of `object`: "_Emission", "_Color" and, unless `texture` is empty, the sprite
+// at that path as "_MainTex".
 void Tint(Engine::GameObject& object, const Engine::Color& emission, const Engine::Color& color,
           std::string_view texture);
 // "_Emission" of the renderer on `object` itself.

@@ -388,10 +388,16 @@ def match():
     bars.append(part("Bottom", "Cylinder", "#3A3D44", pos=(0, 0.03, 0), scale=(2.0, 0.03, 2.0)))
     bars.append(part("Hook", "Cylinder", "#3A3D44", pos=(0, 2.7, 0), rot=(90, 0, 0),
                      scale=(0.25, 0.03, 0.25)))
-    foot = {"name": "Foot", "components": [
-        {"type": "MeshRenderer", "mesh": "Quad",
-         "material": {"shader": "Unlit", "blend": "Alpha", "_Color": "#FFFFFFFF"}},
-        {"type": "FootComp"}], "scale": [0.28, 0.42, 1]}
+    # A shoe print: sole and heel. The match lays it with rotation (90, yaw, roll), so the parts
+    # are turned to lie flat under that.
+    print_mat = {"shader": "Unlit", "blend": "Alpha", "_Color": "#FFFFFFFF"}
+    foot = {"name": "Foot", "components": [{"type": "FootComp"}], "children": [
+        node("Print", rot=(-90, 0, 0), children=[
+            part("Sole", "Disc", "#FFFFFF", pos=(0, 0, 0.06), scale=(0.17, 1, 0.26),
+                 outline=False, extra={"material": print_mat}),
+            part("Heel", "Disc", "#FFFFFF", pos=(0, 0, -0.15), scale=(0.13, 1, 0.13),
+                 outline=False, extra={"material": print_mat}),
+        ])]}
     camera = {"name": "GameCamera", "position": [0, 10, -8], "rotation": [55, 0, 0],
               "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.3,
                               "farClipPlane": 200}, {"type": "CameraTopDown"}]}
