@@ -201,19 +201,26 @@ TEST(SurvivorItems, TheHitmanSlipsOnBananasAndRunsInShoesToo) {
     EXPECT_FLOAT_EQ(h.navMeshAgent->speed, base);
 }
 
-TEST(SurvivorFootprints, OneEveryOnePointTwoUnitsOnlyWhileMoving) {
+TEST(SurvivorFootprints, OneEveryOnePointTwoUnitsOnlyWhileMovingAndBackToThePoolAfterThree) {
     CharWorld w;
+    auto prints = [&] {
+        std::vector<FootComp*> all;
+        w.gp->gameObject().GetComponentsInChildren(all);  // active ones only
+        return all.size();
+    };
     SurvivorComp& s = w.Survivor(1, {0, 0, 0}, false);
     w.Step();
-    std::size_t before = w.world.objectCount();
     s.transform().SetPosition({0, 0, 1.0f});
     w.Step();
-    EXPECT_EQ(w.world.objectCount(), before);
+    EXPECT_EQ(prints(), 0u);
     s.transform().SetPosition({0, 0, 1.3f});
     w.Step();
-    EXPECT_EQ(w.world.objectCount(), before + 1);  // one footprint from the pool's template
+    EXPECT_EQ(prints(), 1u);
     s.survivorState = SurvivorState::DEAD;
     s.transform().SetPosition({0, 0, 5});
     w.Step();
-    EXPECT_EQ(w.world.objectCount(), before + 1);
+    EXPECT_EQ(prints(), 1u);
+    w.Run(3.1f);
+    EXPECT_EQ(prints(), 0u);
+    EXPECT_EQ(w.gp->footPool.size(), 1u);
 }
