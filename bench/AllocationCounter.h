@@ -55,20 +55,4 @@ void operator delete[](void* p) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-// The nothrow forms too (std::stable_sort's buffer uses them), so every block is freed by the
-// allocator that made it.
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    BenchAlloc::count.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    BenchAlloc::count.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 #pragma GCC diagnostic pop
