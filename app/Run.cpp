@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Sim.h"
 #include "app/TablesCheck.h"
 #include "app/Windowed.h"
 #include "config/ConfigMan.h"
@@ -76,6 +78,8 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    // Bots never play on the player's own save unless --data-dir says so.
+    auto throwaway = PrepareThrowawayData(*options);
     if (!PrepareFolders(*options))
         return 1;
     Engine::RegisterEngineComponents();
@@ -83,13 +87,24 @@ int Main(int argc, char** argv) {
 
     if (options->command == Options::Command::TablesCheck)
         return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
+    if (options->command == Options::Command::Sim)
+        return RunSim(*options);
+    if (options->autoplay) {
+        if (!options->headless) {
+            std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
+            return 2;
+        }
+        return RunAutoplay(*options);
+    }
 
     if (options->command != Options::Command::Play || options->autoplay) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }
-    if (!options->screenshot.empty()) return RunScreenshot(*options);
-    if (options->headless) return RunHeadless(*options);
+    if (!options->screenshot.empty())
+        return RunScreenshot(*options);
+    if (options->headless)
+        return RunHeadless(*options);
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "tovu: no display found; run `tovu --headless` to play without a window\n");

@@ -27,6 +27,22 @@ void* operator new[](std::size_t n) {
         return p;
     throw std::bad_alloc();
 }
+// The nothrow forms too (the navigation library and std::stable_sort use them): otherwise
+// they come from another allocator and end in our free.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    BenchAlloc::count.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    BenchAlloc::count.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }

@@ -272,14 +272,17 @@ void BM_RenderFrame(benchmark::State& state) {
         state.SkipWithError(("no GL context: " + r.error).c_str());
         return;
     }
+    auto& rs = r.world->GetSystem<RenderSystem>();
+    rs.shadows = state.range(0) != 0;
     std::int64_t i = 0;
     for (auto _ : state)
         Frame(r, i++, true);
-    const auto& st = r.world->GetSystem<RenderSystem>().lastFrame();
-    state.counters["drawCalls"] = st.drawCalls;
-    state.counters["triangles"] = static_cast<double>(st.triangles);
+    state.counters["drawCalls"] = rs.lastFrame().drawCalls;
+    state.counters["triangles"] = static_cast<double>(rs.lastFrame().triangles);
+    rs.shadows = true;
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Argument: sun shadows off (0) or on (1).
+BENCHMARK(BM_RenderFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The CPU side alone: the frame step with the render system building and submitting its draws
 // (presenting, where llvmpipe draws, is left out of the timing).

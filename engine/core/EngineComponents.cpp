@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProceduralMotion.h"
 #include "engine/ui/UiComponents.h"
 
 namespace Engine {
@@ -30,6 +31,7 @@ void RegisterEngineComponents() {
     r.Register<Light>("Light");
     r.Register<MeshRenderer>("MeshRenderer");
     r.Register<ParticleSystem>("ParticleSystem");
+    r.Register<ProceduralMotion>("ProceduralMotion");
     UI::RegisterUiComponents();
 }
 

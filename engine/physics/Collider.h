@@ -31,7 +31,8 @@ struct GroundPolygon {
 // its object or an ancestor; without one it is static (walls, props) and follows its transform
 // when something moves it. A trigger never blocks anything and is invisible to ray casts; it
 // reports OnTriggerEnter/OnTriggerExit when it meets another collider and at least one of the
-// two has a Rigidbody.
+// two has a Rigidbody. Floors carry no collider: on the ground plane a collider is a wall, and
+// the walkable floor is a NavMeshSurface.
 //
 // Scene fields: "isTrigger" (bool), "center" ([x, y, z], local).
 class Collider : public Component {

@@ -60,7 +60,25 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCamPos;
+uniform sampler2D uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowOn;
 out vec4 fragColor;
+float Shadow(vec3 n, float ndl) {
+    if (uShadowOn < 0.5 || ndl <= 0.0) return 1.0;
+    // Offset along the normal against acne; 4 taps soften the edge.
+    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+    vec3 q = p.xyz / p.w * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float bias = 0.0015;
+    float lit = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * 1.5 * texel;
+        lit += q.z - bias <= texture(uShadowMap, q.xy + o).r ? 1.0 : 0.0;
+    }
+    return lit * 0.25;
+}
 void main() {
     if (uOutline > 0.0) {
         fragColor = uOutlineColor;
@@ -75,10 +93,22 @@ void main() {
         if (dot(n, uCamPos - vWorld) < 0.0) n = -n;
         float ndl = max(dot(n, uLightDir), 0.0);
         vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        rgb = base.rgb * (ambient + uLightColor * ndl);
+        rgb = base.rgb * (ambient + uLightColor * ndl * Shadow(n, ndl));
     }
     fragColor = vec4(rgb + uEmission.rgb, base.a);
 }
+)";
+
+constexpr const char* kDepthVS = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+constexpr const char* kDepthFS = R"(
+out vec4 fragColor;
+void main() { fragColor = vec4(1.0); }
 )";
 
 constexpr const char* kOverlayVS = R"(
@@ -229,6 +259,7 @@ void SetBlend(bool blended, bool additive) {
 }
 
 constexpr std::int64_t kEvictAfterFrames = 300;
+constexpr int kShadowSize = GLRenderer::kShadowMapSize;
 
 }  // namespace
 
@@ -252,7 +283,8 @@ bool GLRenderer::Init(std::string* error) {
     meshProgram_ = Link(kMeshVS, kMeshFS, error);
     overlayProgram_ = Link(kOverlayVS, kOverlayFS, error);
     particleProgram_ = Link(kParticleVS, kParticleFS, error);
-    if (!meshProgram_ || !overlayProgram_ || !particleProgram_)
+    depthProgram_ = Link(kDepthVS, kDepthFS, error);
+    if (!meshProgram_ || !overlayProgram_ || !particleProgram_ || !depthProgram_)
         return false;
 
     auto u = [](unsigned p, const char* n) { return glGetUniformLocation(p, n); };
@@ -267,6 +299,32 @@ bool GLRenderer::Init(std::string* error) {
     ou_ = {u(overlayProgram_, "uScreen"), u(overlayProgram_, "uTex"), u(overlayProgram_, "uHasTex"),
            u(overlayProgram_, "uFlipV")};
     pu_ = {u(particleProgram_, "uViewProj")};
+    su_ = {u(meshProgram_, "uShadowMap"), u(meshProgram_, "uShadowMatrix"),
+           u(meshProgram_, "uShadowOn"), u(depthProgram_, "uModel"), u(depthProgram_, "uViewProj")};
+
+    glGenTextures(1, &shadowDepth_);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenTextures(1, &shadowColor_);
+    glBindTexture(GL_TEXTURE_2D, shadowColor_);
+    // GLES 3.0 wants a colour attachment's worth of completeness; a tiny format is enough.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kShadowSize, kShadowSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glGenFramebuffers(1, &shadowFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, shadowColor_, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowDepth_, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (error)
+            *error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayVbo_);
@@ -338,6 +396,10 @@ GLRenderer::~GLRenderer() {
     glDeleteProgram(meshProgram_);
     glDeleteProgram(overlayProgram_);
     glDeleteProgram(particleProgram_);
+    glDeleteProgram(depthProgram_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowDepth_);
+    glDeleteTextures(1, &shadowColor_);
 }
 
 // ---------------------------------------------------------------- resources
@@ -499,6 +561,7 @@ void GLRenderer::Evict() {
 
 void GLRenderer::BeginFrame(int width, int height, const Color& clear) {
     ++frame_;
+    shadowsOn_ = false;
     width_ = width;
     height_ = height;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -507,6 +570,39 @@ void GLRenderer::BeginFrame(int width, int height, const Color& clear) {
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GLRenderer::DrawShadowMap(const Matrix4x4& lightViewProj, const std::vector<MeshDraw>& meshes,
+                               std::uint32_t layerMask, RenderSystem::FrameStats& stats) {
+    shadowMatrix_ = lightViewProj;
+    shadowsOn_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(su_.depthViewProj, 1, GL_FALSE, &lightViewProj[0][0]);
+    for (const MeshDraw& d : meshes) {
+        if (!d.castShadows || !(d.layerBit & layerMask) || d.material->transparent() ||
+            d.material->shader != Material::Shader::Lit)
+            continue;
+        GpuMesh* g = Upload(*d.mesh, stats);
+        if (!g || g->indexCount == 0)
+            continue;
+        glUniformMatrix4fv(su_.depthModel, 1, GL_FALSE, &d.model[0][0]);
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+        stats.drawCalls++;
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width_, height_);
 }
 
 void GLRenderer::DrawMesh(const MeshDraw& d, const CameraView& cam, bool outlinePass,
@@ -595,6 +691,12 @@ void GLRenderer::DrawCamera(const CameraView& cam, const std::vector<MeshDraw>& 
     glUniform3f(mu_.ground, light.ground.r, light.ground.g, light.ground.b);
     glUniform3f(mu_.camPos, cam.position.x, cam.position.y, cam.position.z);
     glUniform1i(mu_.tex, 0);
+    glUniform1i(su_.map, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowDepth_);
+    glActiveTexture(GL_TEXTURE0);
+    glUniformMatrix4fv(su_.matrix, 1, GL_FALSE, &shadowMatrix_[0][0]);
+    glUniform1f(su_.on, shadowsOn_ && cam.receiveShadows ? 1.0f : 0.0f);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -27,6 +27,7 @@ struct MeshDraw {
     bool outline;
     Color outlineColor;
     float outlineWidth;
+    bool castShadows;
     Vector3 centre;  // world, for sorting blended surfaces
 };
 
@@ -45,16 +46,23 @@ struct CameraView {
     Color background;
     std::uint32_t cullingMask;
     const Bitmap* target;  // null: the screen
+    bool receiveShadows;   // the frame's shadow map covers what this camera sees
 };
 
 class GLRenderer {
 public:
+    // Texels along each side of the sun's shadow map.
+    static constexpr int kShadowMapSize = 1024;
     static std::unique_ptr<GLRenderer> Create(std::string* error);
     ~GLRenderer();
     GLRenderer(const GLRenderer&) = delete;
     GLRenderer& operator=(const GLRenderer&) = delete;
 
     void BeginFrame(int width, int height, const Color& clear);
+    // Renders the depth of the opaque, lit, shadow-casting meshes as the sun sees them; later
+    // camera passes of this frame darken what it hides.
+    void DrawShadowMap(const Matrix4x4& lightViewProj, const std::vector<MeshDraw>& meshes,
+                       std::uint32_t layerMask, RenderSystem::FrameStats& stats);
     void DrawCamera(const CameraView& cam, const std::vector<MeshDraw>& meshes,
                     const std::vector<ParticleDraw>& particles, const RenderSystem::Lighting& light,
                     RenderSystem::FrameStats& stats);
@@ -90,7 +98,10 @@ private:
                        RenderSystem::FrameStats& stats);
     void Evict();
 
-    unsigned meshProgram_ = 0, overlayProgram_ = 0, particleProgram_ = 0;
+    unsigned meshProgram_ = 0, overlayProgram_ = 0, particleProgram_ = 0, depthProgram_ = 0;
+    unsigned shadowFbo_ = 0, shadowDepth_ = 0, shadowColor_ = 0;
+    Matrix4x4 shadowMatrix_{1.0f};
+    bool shadowsOn_ = false;
     unsigned overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned whiteTexture_ = 0;
@@ -110,6 +121,9 @@ private:
     struct ParticleUniforms {
         int viewProj;
     } pu_{};
+    struct ShadowUniforms {
+        int map, matrix, on, depthModel, depthViewProj;
+    } su_{};
     // Scratch storage reused every frame.
     std::vector<float> vertexScratch_;
     std::vector<std::uint32_t> indexScratch_;

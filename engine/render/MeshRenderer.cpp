@@ -35,6 +35,7 @@ void MeshRenderer::Load(FieldReader& f) {
     f.Read("outline", outline);
     f.Read("outlineColor", outlineColor);
     f.Read("outlineWidth", outlineWidth);
+    f.Read("castShadows", castShadows);
 }
 
 void MeshRenderer::OnEnable() {

@@ -15,7 +15,7 @@ namespace Engine {
 //     "material": "materials/Wall"                 // a shared material file, or
 //     "material": { "_Color": "#FF8040", "shader": "Unlit" },   // one of its own
 //     "color": "#FF8040",                          // shorthand: own material with this colour
-//     "outline": true, "outlineColor": "#1A1A26", "outlineWidth": 3 }
+//     "outline": true, "outlineColor": "#1A1A26", "outlineWidth": 3, "castShadows": true }
 // A dynamic mesh is made in code: SetMesh(std::make_shared<Mesh>()) and refill it each frame.
 class MeshRenderer : public Component {
 public:
@@ -42,6 +42,8 @@ public:
     bool outline = false;
     Color outlineColor{0.1f, 0.1f, 0.15f, 1.0f};
     float outlineWidth = 3.0f;
+    // Opaque lit meshes darken what lies behind them from the sun.
+    bool castShadows = true;
 
 private:
     std::shared_ptr<const Mesh> mesh_;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
@@ -140,6 +143,41 @@ RenderSystem::Lighting RenderSystem::CurrentLighting() const {
     return defaultLighting;
 }
 
+Matrix4x4 RenderSystem::ShadowMatrix(const Camera& cam, const Vector3& lightDirection) const {
+    // Cover the ground the camera sees: where its corner and centre rays meet y = 0 (or a point
+    // shadowDistance out where they miss it), in a box the size of those points' spread.
+    ViewRect r = cam.pixelRect();
+    const Vector2 probes[5] = {{r.x, r.y},
+                               {r.x + r.width, r.y},
+                               {r.x, r.y + r.height},
+                               {r.x + r.width, r.y + r.height},
+                               {r.x + r.width * 0.5f, r.y + r.height * 0.5f}};
+    Vector3 lo(1e9f), hi(-1e9f);
+    for (const Vector2& p : probes) {
+        Ray ray = cam.ScreenPointToRay(p);
+        float t = shadowDistance;
+        if (ray.direction.y < -1e-3f)
+            t = std::min(t, -ray.origin.y / ray.direction.y);
+        Vector3 hit = ray.GetPoint(std::max(0.0f, t));
+        lo = glm::min(lo, hit);
+        hi = glm::max(hi, hit);
+    }
+    Vector3 centre = (lo + hi) * 0.5f;
+    float radius = std::max(2.0f, glm::length(hi - lo) * 0.5f + 2.0f);
+    Vector3 dir = Vec3::Normalized(lightDirection);
+    if (dir == Vec3::zero)
+        dir = Vec3::down;
+    Vector3 up = std::fabs(dir.y) > 0.99f ? Vec3::forward : Vec3::up;
+    Matrix4x4 view = glm::lookAtLH(centre - dir * (radius + 30.0f), centre, up);
+    // Snap the centre to whole shadow-map texels so edges do not crawl as the camera follows.
+    float texel = 2 * radius / static_cast<float>(GLRenderer::kShadowMapSize);
+    Vector4 c = view * Vector4(centre, 1);
+    Vector2 snap{std::round(c.x / texel) * texel - c.x, std::round(c.y / texel) * texel - c.y};
+    view = glm::translate(Matrix4x4(1.0f), Vector3(snap, 0)) * view;
+    Matrix4x4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 1.0f, 2 * radius + 60.0f);
+    return proj * view;
+}
+
 void RenderSystem::OnAnimate(float dt) {
     for (ParticleSystem* p : particles_)
         if (p->isActiveAndEnabled())
@@ -161,7 +199,8 @@ void RenderSystem::OnRender() {
         const Mesh& mesh = *r->mesh();
         Vector3 centre = Vector3(m * Vector4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
         lists.meshes.push_back({&mesh, r->sharedMaterial().get(), m, LayerBit(r->gameObject()),
-                                r->outline, r->outlineColor, r->outlineWidth, centre});
+                                r->outline, r->outlineColor, r->outlineWidth, r->castShadows,
+                                centre});
     }
     for (ParticleSystem* p : particles_) {
         if (!p->isActiveAndEnabled() || p->particles().empty())
@@ -185,10 +224,15 @@ void RenderSystem::OnRender() {
 
     gl_->BeginFrame(Screen::width(), Screen::height(), emptyColor);
     Lighting light = CurrentLighting();
+    Camera* main = mainCamera();
+    if (shadows && main && !main->targetTexture)
+        gl_->DrawShadowMap(ShadowMatrix(*main, light.direction), lists.meshes, main->cullingMask,
+                           stats_);
     for (Camera* c : sortedCameras_) {
-        CameraView view{c->worldToCameraMatrix(), c->projectionMatrix(), c->transform().position(),
-                        c->pixelRect(),           c->clearFlags,         c->backgroundColor,
-                        c->cullingMask,           c->targetTexture.get()};
+        CameraView view{
+            c->worldToCameraMatrix(), c->projectionMatrix(),  c->transform().position(),
+            c->pixelRect(),           c->clearFlags,          c->backgroundColor,
+            c->cullingMask,           c->targetTexture.get(), c->targetTexture == nullptr};
         gl_->DrawCamera(view, lists.meshes, lists.particles, light, stats_);
     }
     for (const Overlay& o : overlays_)

@@ -57,6 +57,10 @@ public:
     Lighting defaultLighting;
     // What lights the frame: the first enabled Light, else defaultLighting.
     Lighting CurrentLighting() const;
+    // Sun shadows: the main camera's view of the ground, up to shadowDistance away, gets a
+    // shadow map of every opaque lit mesh that casts (MeshRenderer::castShadows).
+    bool shadows = true;
+    float shadowDistance = 40.0f;
     // The colour the screen is cleared to when no camera draws to it.
     Color emptyColor{0.08f, 0.08f, 0.1f, 1.0f};
 
@@ -90,6 +94,7 @@ private:
         int order;
     };
     struct FrameLists;
+    Matrix4x4 ShadowMatrix(const Camera& cam, const Vector3& lightDirection) const;
     World& world_;
     std::unique_ptr<FrameLists> lists_;
     std::unique_ptr<GLRenderer> gl_;

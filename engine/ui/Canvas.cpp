@@ -84,11 +84,12 @@ void CanvasGroup::Load(FieldReader& f) {
 }
 
 bool GroupsAllowInteraction(const GameObject& go) {
-    for (const Transform* t = &go.transform(); t; t = t->parent())
-        for (auto& c : t->gameObject().components())
-            if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()))
-                if (g->enabled() && !g->interactable)
-                    return false;
+    for (const Transform* t = &go.transform(); t; t = t->parent()) {
+        const RectTransform* rt = RectOf(t->gameObject());
+        const CanvasGroup* g = rt ? rt->parts().group : nullptr;
+        if (g && g->enabled() && !g->interactable)
+            return false;
+    }
     return true;
 }
 

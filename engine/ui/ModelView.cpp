@@ -1,11 +1,13 @@
 #include "engine/ui/ModelView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 
 namespace Engine::UI {
 
@@ -24,6 +26,7 @@ void ModelView::Load(FieldReader& f) {
     f.Read("modelOffset", modelOffset);
     f.Read("modelRotation", modelRotation);
     f.Read("cameraOffset", cameraOffset);
+    f.Read("lookAtHeight", lookAtHeight);
     f.Read("fieldOfView", fieldOfView);
 }
 
@@ -40,7 +43,14 @@ void ModelView::EnsureStage() {
     stage.transform().SetPosition({NextStageSlot() * 50.0f, -1000.0f, 0});
     GameObject& cam = gameObject().world().CreateObject("StageCamera", &stage.transform());
     cam.transform().SetLocalPosition(cameraOffset);
-    cam.transform().LookAt(stage.transform().position() + modelOffset + Vector3(0, 0.8f, 0));
+    cam.transform().LookAt(stage.transform().position() + modelOffset +
+                           Vector3(0, lookAtHeight, 0));
+    Camera& c = cam.AddComponent<Camera>();
+    c.fieldOfView = fieldOfView;
+    c.clearFlags = Camera::ClearFlags::Color;
+    c.backgroundColor = Color::Clear();  // the panel behind shows through
+    c.farClipPlane = 100;
+    camera_ = &c;
     stage_ = &stage;
 }
 
@@ -100,6 +110,20 @@ void ModelView::Populate(UiDrawContext& ctx) {
     float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
     float y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
     screenRect_ = {x0, ctx.screenHeight - y1, x1 - x0, y1 - y0};
+    Camera* cam = camera_.get();
+    if (!cam)
+        return;
+    // The picture has the rectangle's pixel size; a new size gets a new target.
+    int w = std::max(1, static_cast<int>(std::lround(screenRect_.width)));
+    int h = std::max(1, static_cast<int>(std::lround(screenRect_.height)));
+    if (!cam->targetTexture || cam->targetTexture->width != w || cam->targetTexture->height != h) {
+        auto target = std::make_shared<Bitmap>();
+        target->width = w;
+        target->height = h;
+        cam->targetTexture = std::move(target);
+    }
+    ctx.Quad(rectTransform(), rectTransform().rect(), {0, 0, 1, 1}, finalColor(1),
+             cam->targetTexture.get());
 }
 
 }  // namespace Engine::UI

@@ -5,6 +5,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Engine::UI {
 
 // Shows a 3D model inside a UI rectangle: the model stands on a stage of its own far from the
@@ -14,7 +18,8 @@ namespace Engine::UI {
 //
 // Template fields: "model" (template path), "rotateSpeed" (degrees per canvas unit dragged),
 // "modelOffset" (where the model stands on the stage), "modelRotation" (Euler degrees),
-// "cameraOffset" (camera position on the stage, looking at the model), "fieldOfView".
+// "cameraOffset" (camera position on the stage), "lookAtHeight" (how far above the model's
+// feet it aims), "fieldOfView".
 class ModelView : public Graphic, public IDragHandler {
 public:
     void Load(FieldReader& fields) override;
@@ -31,6 +36,8 @@ public:
     bool ShowTemplate(const std::string& path);
     GameObject* model() const { return model_.get(); }
     GameObject* stage() const { return stage_.get(); }
+    // The stage's camera, filming into the picture this element draws.
+    Camera* camera() const { return camera_.get(); }
     // Where the picture goes on screen, top-left pixels, as of the last draw.
     const UiRect& screenRect() const { return screenRect_; }
 
@@ -38,6 +45,8 @@ public:
     Vector3 modelOffset{0, 0, 0};
     Vector3 modelRotation{0, 180, 0};
     Vector3 cameraOffset{0, 1.2f, -4.0f};
+    // The camera aims this far above where the model stands (about the middle of a figure).
+    float lookAtHeight = 0.8f;
     float fieldOfView = 30;
 
 private:
@@ -45,6 +54,7 @@ private:
     std::string templatePath_;
     Ref<GameObject> stage_;
     Ref<GameObject> model_;
+    Ref<Camera> camera_;
     UiRect screenRect_;
 };
 

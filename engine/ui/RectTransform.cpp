@@ -3,12 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
 
 namespace Engine::UI {
 
 RectTransform* RectOf(const GameObject& go) {
     const auto& comps = go.components();
-    if (!comps.empty() && typeid(*comps.front()) == typeid(RectTransform))
+    // Name pointers are unique within one program: a cheap test before the full lookup.
+    if (!comps.empty() && typeid(*comps.front()).name() == typeid(RectTransform).name())
         return static_cast<RectTransform*>(comps.front().get());
     return go.GetComponent<RectTransform>();
 }
@@ -92,6 +98,30 @@ void RectTransform::ApplyLayout(const UiRect& parent) {
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
     laidOut_ = true;
     WriteLocalPosition();
+}
+
+const UiParts& RectTransform::parts() const {
+    const auto& comps = gameObject().components();
+    const void* last = comps.empty() ? nullptr : comps.back().get();
+    if (comps.size() == partsCount_ && last == partsLast_)
+        return parts_;
+    parts_ = {};
+    for (auto& c : comps) {
+        Component* p = c.get();
+        if (!parts_.graphic)
+            parts_.graphic = dynamic_cast<Graphic*>(p);
+        if (!parts_.group)
+            parts_.group = dynamic_cast<CanvasGroup*>(p);
+        if (!parts_.mask)
+            parts_.mask = dynamic_cast<RectMask*>(p);
+        if (!parts_.grid)
+            parts_.grid = dynamic_cast<GridLayoutGroup*>(p);
+        if (!parts_.safeArea)
+            parts_.safeArea = dynamic_cast<SafeArea*>(p);
+    }
+    partsCount_ = comps.size();
+    partsLast_ = last;
+    return parts_;
 }
 
 RectTransform* RectTransform::parentRect() const {

@@ -16,6 +16,22 @@ struct UiRect {
     }
 };
 
+class Graphic;
+class CanvasGroup;
+class RectMask;
+class GridLayoutGroup;
+class SafeArea;
+
+// The UI components on one object, looked up once and again only when its component list
+// changes (dynamic casts every frame would cost more than the layout itself).
+struct UiParts {
+    Graphic* graphic = nullptr;
+    CanvasGroup* group = nullptr;
+    RectMask* mask = nullptr;
+    GridLayoutGroup* grid = nullptr;
+    SafeArea* safeArea = nullptr;
+};
+
 // The layout rectangle of a UI element, on its object's Transform. Canvas units have y up.
 // The element's rectangle spans between two anchor points given as fractions of the parent's
 // rectangle (anchorMin, anchorMax) widened by sizeDelta; its pivot (a fraction of its own
@@ -78,8 +94,13 @@ public:
     }
     bool laidOut() const { return laidOut_; }
 
+    const UiParts& parts() const;
+
 private:
     Vector2 PivotPosition(const UiRect& parent) const;
+    mutable UiParts parts_;
+    mutable std::size_t partsCount_ = 0;
+    mutable const void* partsLast_ = nullptr;
     void WriteLocalPosition();
 
     Vector2 anchoredPosition_{0, 0};

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -16,20 +17,31 @@ namespace {
 constexpr int kGamepadPointerId = 99;
 constexpr float kCursorSpeed = 900.0f;  // pixels per second at full stick
 
-// The nearest live handler of kind I at or above `go`.
+// The nearest object at or above `go` with a live handler of kind I.
 template <class I>
-Component* FindHandler(GameObject* go) {
+GameObject* FindHandler(GameObject* go) {
     for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
         for (auto& c : t->gameObject().components())
-            if (c->isActiveAndEnabled())
-                if (dynamic_cast<I*>(c.get()))
-                    return c.get();
+            if (c->isActiveAndEnabled() && dynamic_cast<I*>(c.get()))
+                return &t->gameObject();
     return nullptr;
 }
 
-template <class I>
-I* As(const Ref<Component>& r) {
-    return r ? dynamic_cast<I*>(r.get()) : nullptr;
+// Calls `fn` on every live handler of kind I on the object; false when there was none.
+template <class I, class F>
+bool Each(const Ref<GameObject>& target, F&& fn) {
+    GameObject* go = target.get();
+    if (!go)
+        return false;
+    bool any = false;
+    const auto& comps = go->components();
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (comps[i]->isActiveAndEnabled())
+            if (auto* h = dynamic_cast<I*>(comps[i].get())) {
+                any = true;
+                fn(*h);
+            }
+    return any;
 }
 
 ClipRect Intersect(const ClipRect& a, const ClipRect& b) {
@@ -108,9 +120,11 @@ void UiSystem::Layout(bool draw) {
     entries_.clear();
     if (draw)
         list_.Clear();
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    // Insertion sort: stable, in place, and the list is short and nearly always sorted.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+        for (size_t j = i; j > 0 && canvases_[j]->sortingOrder < canvases_[j - 1]->sortingOrder;
+             --j)
+            std::swap(canvases_[j], canvases_[j - 1]);
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled() || c->transform().parent())
             continue;
@@ -138,30 +152,21 @@ void UiSystem::LayoutNode(GameObject& go, const UiRect& parent, UiDrawContext ct
     RectTransform* rt = RectOf(go);
     if (!rt)
         return;  // not a UI element (a model shown by a model view, say)
-    const auto& comps = go.components();
+    const UiParts& parts = rt->parts();
     if (!root) {
-        for (auto& c : comps)
-            if (auto* s = dynamic_cast<SafeArea*>(c.get()); s && s->enabled())
-                s->Apply();
+        if (parts.safeArea && parts.safeArea->enabled())
+            parts.safeArea->Apply();
         rt->ApplyLayout(parent);
     }
-    Graphic* graphic = nullptr;
-    for (auto& c : comps) {
-        if (!c->enabled())
-            continue;
-        Component* p = c.get();
-        if (auto* g = dynamic_cast<CanvasGroup*>(p)) {
-            ctx.alpha *= Mathf::Clamp01(g->alpha);
-            blocked = blocked || !g->interactable || !g->blocksRaycasts;
-        } else if (auto* m = dynamic_cast<RectMask*>(p)) {
-            ctx.clip = Intersect(ctx.clip, m->ScreenClip());
-        } else if (auto* l = dynamic_cast<GridLayoutGroup*>(p)) {
-            l->Arrange();
-        } else if (auto* gr = dynamic_cast<Graphic*>(p)) {
-            if (!graphic)
-                graphic = gr;
-        }
+    if (CanvasGroup* g = parts.group; g && g->enabled()) {
+        ctx.alpha *= Mathf::Clamp01(g->alpha);
+        blocked = blocked || !g->interactable || !g->blocksRaycasts;
     }
+    if (RectMask* m = parts.mask; m && m->enabled())
+        ctx.clip = Intersect(ctx.clip, m->ScreenClip());
+    if (GridLayoutGroup* l = parts.grid; l && l->enabled())
+        l->Arrange();
+    Graphic* graphic = parts.graphic && parts.graphic->enabled() ? parts.graphic : nullptr;
     if (graphic) {
         entries_.push_back({graphic, ctx.clip, blocked});
         if (draw && ctx.alpha > 0)
@@ -222,33 +227,36 @@ void UiSystem::Dispatch(const PointerEvent& e) {
             s.downHandler = FindHandler<IPointerDownHandler>(go);
             s.clickHandler = FindHandler<IPointerClickHandler>(go);
             s.dragHandler = FindHandler<IDragHandler>(go);
-            if (auto* h = As<IPointerDownHandler>(s.downHandler))
-                h->OnPointerDown(d);
-            if (auto* h = As<IDragHandler>(s.dragHandler); h && h->DragsImmediately()) {
+            Each<IPointerDownHandler>(s.downHandler,
+                                      [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+            bool immediate = false;
+            Each<IDragHandler>(s.dragHandler, [&](IDragHandler& h) {
+                immediate = immediate || h.DragsImmediately();
+            });
+            if (immediate) {
                 d.dragging = true;
-                h->OnBeginDrag(d);
-                h->OnDrag(d);
+                Each<IDragHandler>(s.dragHandler, [&](IDragHandler& h) { h.OnBeginDrag(d); });
+                Each<IDragHandler>(s.dragHandler, [&](IDragHandler& h) { h.OnDrag(d); });
             }
             break;
         }
         case PointerPhase::Move: {
-            if (!s.down)
+            if (!s.down || !s.dragHandler)
                 break;
-            auto* drag = As<IDragHandler>(s.dragHandler);
-            if (!d.dragging && drag && glm::length(pos - d.pressPosition) >= dragThreshold()) {
+            if (!d.dragging && glm::length(pos - d.pressPosition) >= dragThreshold()) {
                 d.dragging = true;
                 // A drag taken by another widget (a scroll view under a button) ends the press.
                 if (s.clickHandler.get() != s.dragHandler.get())
                     d.eligibleForClick = false;
-                if (s.downHandler.get() != s.dragHandler.get())
-                    if (auto* up = As<IPointerUpHandler>(s.downHandler)) {
-                        up->OnPointerUp(d);
-                        s.downHandler = nullptr;
-                    }
-                drag->OnBeginDrag(d);
+                if (s.downHandler.get() != s.dragHandler.get()) {
+                    Each<IPointerUpHandler>(s.downHandler,
+                                            [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+                    s.downHandler = nullptr;
+                }
+                Each<IDragHandler>(s.dragHandler, [&](IDragHandler& h) { h.OnBeginDrag(d); });
             }
-            if (d.dragging && drag)
-                drag->OnDrag(d);
+            if (d.dragging)
+                Each<IDragHandler>(s.dragHandler, [&](IDragHandler& h) { h.OnDrag(d); });
             break;
         }
         case PointerPhase::Up:
@@ -256,19 +264,17 @@ void UiSystem::Dispatch(const PointerEvent& e) {
             if (!s.down)
                 break;
             s.down = false;
-            if (auto* up = As<IPointerUpHandler>(s.downHandler))
-                up->OnPointerUp(d);
+            Each<IPointerUpHandler>(s.downHandler, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             if (e.phase == PointerPhase::Up && d.eligibleForClick && s.clickHandler) {
                 Graphic* hit = Raycast(e.position);
-                Component* under =
+                GameObject* under =
                     FindHandler<IPointerClickHandler>(hit ? &hit->gameObject() : nullptr);
                 if (under == s.clickHandler.get())
-                    if (auto* click = As<IPointerClickHandler>(s.clickHandler))
-                        click->OnPointerClick(d);
+                    Each<IPointerClickHandler>(
+                        s.clickHandler, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
             }
             if (d.dragging)
-                if (auto* drag = As<IDragHandler>(s.dragHandler))
-                    drag->OnEndDrag(d);
+                Each<IDragHandler>(s.dragHandler, [&](IDragHandler& h) { h.OnEndDrag(d); });
             d.dragging = false;
             s.downHandler = s.clickHandler = s.dragHandler = nullptr;
             s.id = -1;
@@ -282,13 +288,11 @@ void UiSystem::HandleWheel() {
     if (in.wheel() == 0)
         return;
     Graphic* hit = Raycast(in.mousePosition());
-    Component* c = FindHandler<IScrollHandler>(hit ? &hit->gameObject() : nullptr);
-    if (auto* h = dynamic_cast<IScrollHandler*>(c)) {
-        PointerEventData d;
-        d.position = ToWorld(in.mousePosition());
-        d.scrollDelta = in.wheel();
-        h->OnScroll(d);
-    }
+    Ref<GameObject> target = FindHandler<IScrollHandler>(hit ? &hit->gameObject() : nullptr);
+    PointerEventData d;
+    d.position = ToWorld(in.mousePosition());
+    d.scrollDelta = in.wheel();
+    Each<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(d); });
 }
 
 void UiSystem::UpdateGamepadCursor(float dt) {
@@ -314,10 +318,15 @@ void UiSystem::UpdateGamepadCursor(float dt) {
 }
 
 void UiSystem::OnEarlyUpdate(float dt) {
-    Layout(false);
     Input& in = Input::Instance();
-    for (const PointerEvent& e : in.pointerEvents())
+    // Hits need this frame's layout; with nothing to hit, the render pass lays out anyway.
+    if (!in.pointerEvents().empty() || in.wheel() != 0 || in.gamepadConnected())
+        Layout(false);
+    // By index and by value: a handler may push further events (a bot clicking on).
+    for (size_t i = 0; i < in.pointerEvents().size(); ++i) {
+        PointerEvent e = in.pointerEvents()[i];
         Dispatch(e);
+    }
     HandleWheel();
     UpdateGamepadCursor(dt);
     for (size_t i = 0; i < joysticks_.size(); ++i)
@@ -326,6 +335,12 @@ void UiSystem::OnEarlyUpdate(float dt) {
 
 void UiSystem::OnRender() {
     Layout(true);
+    // The renderer draws the list after the scene; headless there may be none.
+    if (!overlayRegistered_)
+        if (RenderSystem* rs = world_.FindSystem<RenderSystem>()) {
+            rs->AddOverlay(list_, 0);
+            overlayRegistered_ = true;
+        }
 }
 
 }  // namespace Engine::UI

@@ -58,7 +58,9 @@ private:
         int id = -1;
         bool down = false;
         PointerEventData data;
-        Ref<Component> downHandler, clickHandler, dragHandler;
+        // The objects that took the press, the click and the drag: every handler on one object
+        // hears the event, as a scroll view and a page snapper on the same object both need.
+        Ref<GameObject> downHandler, clickHandler, dragHandler;
     };
 
     void Layout(bool draw);
@@ -80,6 +82,7 @@ private:
     bool cursorVisible_ = false;
     bool cursorButton_ = false;
     SpritePtr cursorSprite_;
+    bool overlayRegistered_ = false;
 };
 
 }  // namespace Engine::UI

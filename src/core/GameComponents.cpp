@@ -1,13 +1,24 @@
 #include "core/GameComponents.h"
 
+#include "ai/AIHooks.h"
 #include "core/GameMan.h"
-#include "core/MaterialsManager.h"
 #include "core/TimeInvoke.h"
+#include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
+#include "match/CameraTopDown.h"
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
+#include "match/FootComp.h"
+#include "match/GamePlayComp.h"
+#include "match/HitmanCircleComp.h"
+#include "match/HitmanComp.h"
+#include "match/JoyBtn.h"
+#include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/SpeedUpComp.h"
+#include "match/SurvivorComp.h"
 #include "match/SurvivorMod.h"
 #include "match/ZhuanZhuanComp.h"
 #include "services/ADManager.h"
@@ -26,20 +37,33 @@ void RegisterGameComponents() {
     UI::RegisterFrameworkComponents();
     UI::RegisterMatchUiComponents();
     // Level props and the tuning sheet.
+    r.Register<GamePlayComp>("GamePlayComp");
     r.Register<Parameters>("Parameters");
+    r.Register<BoxTriggerComp>("BoxTriggerComp");
     r.Register<DoorComp>("DoorComp");
     r.Register<ExitComp>("ExitComp");
     r.Register<BridgeComp>("BridgeComp");
     r.Register<ZhuanZhuanComp>("ZhuanZhuanComp");
     r.Register<SurvivorMod>("SurvivorMod");
+    r.Register<MaterialsManager>("MaterialsManager");
     r.Register<SoundManager>("SoundManager");
     r.Register<SoundObject>("SoundObject");
     // Scene flow.
     r.Register<GameMan>("GameMan");
-    r.Register<MaterialsManager>("MaterialsManager");
     // Rewarded adverts.
     r.Register<AD::ADManager>("ADManager");
     r.Register<AD::AdvertView>("AdvertView");
+    // Characters, movement and camera.
+    r.Register<SurvivorComp>("SurvivorComp");
+    r.Register<HitmanComp>("HitmanComp");
+    r.Register<HitmanCircleComp>("HitmanCircleComp");
+    r.Register<MoveComp>("MoveComp");
+    r.Register<JoyBtn>("JoyBtn");
+    r.Register<CameraTopDown>("CameraTopDown");
+    r.Register<FootComp>("FootComp");
+    r.Register<SpeedUpComp>("SpeedUpComp");
+    // The bots' behaviour machines, added to characters when they become bots.
+    InstallAIHooks();
 }
 
 }  // namespace Tovu

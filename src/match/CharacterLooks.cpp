@@ -2,9 +2,22 @@
 
 #include <vector>
 
-#if __has_include("engine/render/MeshRenderer.h")
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+
+namespace Tovu::Looks {
+
+Engine::Animator* FindAnimator(Engine::GameObject& root) {
+    return root.GetComponentInChildren<Engine::Animator>(true);
+}
+
+void CrossFade(Engine::Animator* animator, std::string_view state, float seconds) {
+    if (animator)
+        animator->CrossFade(state, seconds);
+}
+
+}  // namespace Tovu::Looks
+
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,15 +35,6 @@ std::vector<Engine::MeshRenderer*>& Renderers(Engine::GameObject& root) {
     return list;
 }
 }  // namespace
-
-Engine::Animator* FindAnimator(Engine::GameObject& root) {
-    return root.GetComponentInChildren<Engine::Animator>(true);
-}
-
-void CrossFade(Engine::Animator* animator, std::string_view state, float seconds) {
-    if (animator)
-        animator->CrossFade(state, seconds);
-}
 
 void SetRenderersEnabled(Engine::GameObject& root, bool on) {
     for (Engine::MeshRenderer* r : Renderers(root))
@@ -74,15 +78,16 @@ void SetAlpha(Engine::GameObject& root, float alpha) {
 
 void Tint(Engine::GameObject& object, const Engine::Color& emission, const Engine::Color& color,
           std::string_view texture) {
-    auto* r = object.GetComponent<Engine::MeshRenderer>();
-    if (!r)
-        return;
-    Engine::Material& m = r->material();
-    m.SetColor("_Emission", emission);
-    m.SetColor("_Color", color);
+    std::shared_ptr<const Engine::Bitmap> tex;
     if (!texture.empty())
-        if (auto tex = Engine::Materials::LoadTexture(texture))
-            m.SetTexture("_MainTex", std::move(tex));
+        tex = Engine::Materials::LoadTexture(texture);
+    for (Engine::MeshRenderer* r : Renderers(object)) {
+        Engine::Material& m = r->material();
+        m.SetColor("_Emission", emission);
+        m.SetColor("_Color", color);
+        if (tex)
+            m.SetTexture("_MainTex", tex);
+    }
 }
 
 void SetEmission(Engine::GameObject& object, const Engine::Color& color) {
@@ -113,10 +118,29 @@ void DynamicMesh::Attach(Engine::GameObject& object) {
 void DynamicMesh::Upload(const std::vector<Engine::Vector3>& vertices,
                          const std::vector<std::uint32_t>& triangles,
                          const std::vector<Engine::Vector2>& uvs) {
+    // Normals are summed here into a kept buffer: the mesh's own welding pass builds a map on
+    // every call, and the cone is refilled every frame.
+    normals_.assign(vertices.size(), Engine::Vector3(0));
+    for (std::size_t i = 0; i + 2 < triangles.size(); i += 3) {
+        std::uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+        if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size())
+            continue;
+        Engine::Vector3 n = glm::cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (n.y < 0)
+            n = -n;  // seen from above, whichever way the fan winds
+        normals_[a] += n;
+        normals_[b] += n;
+        normals_[c] += n;
+    }
+    for (Engine::Vector3& n : normals_) {
+        n = Engine::Vec3::Normalized(n);
+        if (n == Engine::Vec3::zero)
+            n = Engine::Vec3::up;
+    }
     mesh_->SetVertices(vertices);
     mesh_->SetTriangles(triangles);
     mesh_->SetUVs(uvs);
-    mesh_->RecalculateNormals();
+    mesh_->SetNormals(normals_);
 }
 
 const Engine::Mesh* DynamicMesh::mesh() const {
@@ -124,32 +148,3 @@ const Engine::Mesh* DynamicMesh::mesh() const {
 }
 
 }  // namespace Tovu::Looks
-
-#else
-// The renderer and the animator have not joined the engine yet: characters keep their rules and
-// state, and nothing is drawn. This branch goes away when engine/render lands.
-#include "engine/core/GameObject.h"
-
-namespace Tovu::Looks {
-Engine::Animator* FindAnimator(Engine::GameObject&) {
-    return nullptr;
-}
-void CrossFade(Engine::Animator*, std::string_view, float) {}
-void SetRenderersEnabled(Engine::GameObject&, bool) {}
-void SetOutline(Engine::GameObject&, bool) {}
-void KillFades(Engine::GameObject&) {}
-void FadeAlpha(Engine::GameObject&, float, float) {}
-void SetAlpha(Engine::GameObject&, float) {}
-void Tint(Engine::GameObject&, const Engine::Color&, const Engine::Color&, std::string_view) {}
-void SetEmission(Engine::GameObject&, const Engine::Color&) {}
-void RestartParticles(Engine::GameObject&) {}
-DynamicMesh::DynamicMesh() = default;
-DynamicMesh::~DynamicMesh() = default;
-void DynamicMesh::Attach(Engine::GameObject&) {}
-void DynamicMesh::Upload(const std::vector<Engine::Vector3>&, const std::vector<std::uint32_t>&,
-                         const std::vector<Engine::Vector2>&) {}
-const Engine::Mesh* DynamicMesh::mesh() const {
-    return nullptr;
-}
-}  // namespace Tovu::Looks
-#endif

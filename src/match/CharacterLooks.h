@@ -27,8 +27,8 @@ void KillFades(Engine::GameObject& root);
 // Tweens the opacity of "_Color" to `alpha` over `seconds`, keeping each material's tint.
 void FadeAlpha(Engine::GameObject& root, float alpha, float seconds);
 void SetAlpha(Engine::GameObject& root, float alpha);
-// The renderer on `object` itself: "_Emission", "_Color" and, unless `texture` is empty, the
-// sprite at that path as "_MainTex".
+// Every renderer of `object`: "_Emission", "_Color" and, unless `texture` is empty, the sprite
+// at that path as "_MainTex".
 void Tint(Engine::GameObject& object, const Engine::Color& emission, const Engine::Color& color,
           std::string_view texture);
 // "_Emission" of the renderer on `object` itself.
@@ -46,8 +46,8 @@ public:
 
     // Hands the mesh to the renderer on `object` (one is added when it has none).
     void Attach(Engine::GameObject& object);
-    // Copies into the mesh's storage (no allocation once the sizes are settled) and recomputes
-    // its normals.
+    // Copies into the mesh's storage and computes its normals (no allocation once the sizes are
+    // settled).
     void Upload(const std::vector<Engine::Vector3>& vertices,
                 const std::vector<std::uint32_t>& triangles,
                 const std::vector<Engine::Vector2>& uvs);
@@ -55,6 +55,7 @@ public:
 
 private:
     std::shared_ptr<Engine::Mesh> mesh_;
+    std::vector<Engine::Vector3> normals_;
 };
 
 }  // namespace Tovu::Looks

@@ -1,6 +1,7 @@
 #include "match/FootComp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tween.h"
 #include "match/CharacterLooks.h"
 #include "match/GamePlayComp.h"
@@ -10,16 +11,24 @@ namespace Tovu {
 void FootComp::ChangeColor(const Engine::Color& c, std::string_view texture) {
     color = c;
     Looks::Tint(gameObject(), Engine::Color::Black(), c, texture);
-    Engine::Tweens::Manager().Kill(*this);
-    Engine::Ref<FootComp> self(this);
-    Looks::FadeAlpha(gameObject(), 0, 3.0f);
-    Engine::Tweens::DelayedCall(3.0f, [self] {
-        if (self)
-            if (GamePlayComp* gp = GamePlayComp::Instance())
-                gp->RecoverFoot(self->gameObject());
-    }).SetTarget(*this);
+    fading_ = true;
+    elapsed_ = 0;
+    startY_ = transform().localPosition().y;
+}
+
+void FootComp::Update() {
+    if (!fading_)
+        return;
+    elapsed_ += Engine::Time::deltaTime();
+    float t = Engine::Evaluate(Engine::kDefaultEase, Engine::Mathf::Clamp01(elapsed_ / kLife));
+    Looks::SetAlpha(gameObject(), color.a * (1 - t));
     Engine::Vector3 p = transform().localPosition();
-    Engine::Tweens::LocalMove(transform(), {p.x, 0.1f, p.z}, 3.0f).SetTarget(*this);
+    transform().SetLocalPosition({p.x, startY_ + (0.1f - startY_) * t, p.z});
+    if (elapsed_ >= kLife) {
+        fading_ = false;
+        if (GamePlayComp* gp = GamePlayComp::Instance())
+            gp->RecoverFoot(gameObject());
+    }
 }
 
 }  // namespace Tovu

@@ -22,6 +22,8 @@
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
 #include "match/SurvivorComp.h"
+#include "services/AnalyticsEvents.h"
+#include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
 
 namespace Tovu {
@@ -484,6 +486,9 @@ void HitmanComp::CheckAndDealSurvivorDead() {
     hitmanState = HitmanState::WIN;
     HitmanEnd();
     gp->ChangeGameState(STATE::HITMAN_WIN, GameStateArgs{killNum, nullptr});
+    AnayticsManager::Instacce().Event(
+        Analytics::kHitmanWin,
+        AnalyticsValues{{"level", std::to_string(GamePlayComp::GameWin())}, {"reason", "alldead"}});
 }
 
 // ---------------------------------------------------------------- stun and items

@@ -37,6 +37,7 @@ protected:
     void HandleInput(float magnitude, Engine::Vector2 normalised, Engine::Vector2 radius) override;
 
 private:
+    void ShowBase(bool show);
     float moveThreshold_ = 1;
     static JoyBtn* _instance;
 };

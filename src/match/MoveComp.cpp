@@ -7,12 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
+#include "match/JoyBtn.h"
 #include "match/Parameters.h"
 #include "match/SurvivorComp.h"
-#if __has_include("engine/ui/Joystick.h")
-#include "match/JoyBtn.h"
-#define TOVU_HAS_JOYSTICK 1
-#endif
 
 namespace Tovu {
 
@@ -32,7 +29,6 @@ void MoveComp::OnDestroy() {
 }
 
 void MoveComp::Subscribe() {
-#ifdef TOVU_HAS_JOYSTICK
     JoyBtn* joy = JoyBtn::Instance();
     if (!joy || subscribed_)
         return;
@@ -51,11 +47,9 @@ void MoveComp::Subscribe() {
     });
     joystick_ = joy;
     subscribed_ = true;
-#endif
 }
 
 void MoveComp::Unsubscribe() {
-#ifdef TOVU_HAS_JOYSTICK
     if (!subscribed_)
         return;
     if (JoyBtn* joy = joystick_.get()) {
@@ -64,7 +58,6 @@ void MoveComp::Unsubscribe() {
         joy->onTouchUp.RemoveListener(upId_);
     }
     subscribed_ = false;
-#endif
 }
 
 void MoveComp::OnTouchDown() {

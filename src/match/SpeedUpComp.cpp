@@ -1,21 +1,22 @@
 #include "match/SpeedUpComp.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "match/GamePlayComp.h"
 
 namespace Tovu {
 
 void SpeedUpComp::DelayRecover() {
-    if (seq_)
-        StopSequence(seq_);
-    seq_ = StartSequence(Recover());
+    left_ = kLife;
 }
 
-Engine::Sequence SpeedUpComp::Recover() {
-    co_await Engine::Wait(5.0);
-    seq_ = 0;
-    if (GamePlayComp* gp = GamePlayComp::Instance())
-        gp->RecoverSpeedUp(gameObject());
+void SpeedUpComp::Update() {
+    if (left_ < 0)
+        return;
+    left_ -= Engine::Time::deltaTime();
+    if (left_ < 0)
+        if (GamePlayComp* gp = GamePlayComp::Instance())
+            gp->RecoverSpeedUp(gameObject());
 }
 
 }  // namespace Tovu

@@ -26,6 +26,8 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "services/AnalyticsEvents.h"
+#include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
 
 namespace Tovu {
@@ -513,6 +515,10 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
         }
         if (IsPlayer() && gp) {
             gp->ChangeGameState(STATE::SURVIVOR_LOSE, GameStateArgs{skinId, this});
+            AnayticsManager::Instacce().Event(
+                Analytics::kSurvivorFail,
+                AnalyticsValues{{"level", std::to_string(GamePlayComp::GameWin())},
+                                {"reason", "alldead"}});
             gp->isGameEnd = true;
         }
         if (gp && gp->hitmanComp)
@@ -617,6 +623,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
         ShowModel(true);
         face();
         gp->ChangeGameState(STATE::HITMAN_LOSE, GameStateArgs{0, this});
+        AnayticsManager::Instacce().Event(Analytics::kHitmanFail);
         if (hpBar)
             hpBar->SetVisible(false);
     }
@@ -624,6 +631,8 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
 
 void SurvivorComp::Climb(Engine::Transform& threshold) {
     ++jumpCount;
+    if (GamePlayComp::GameWin() == 1)
+        AnayticsManager::Instacce().Event(Analytics::kL2Climb, std::to_string(jumpCount));
     Vector3 tf = threshold.forward();
     float side = glm::dot(transform().forward(), tf) > 0 ? 1.8f : -1.8f;
     Vector3 target = threshold.position() + tf * side;

@@ -9,10 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "ui/framework/UIFactory.h"
 
-#if __has_include("engine/render/Camera.h")
 #include "engine/render/Camera.h"
-#define TOVU_HAS_CAMERA 1
-#endif
 
 namespace Tovu::UI {
 
@@ -21,15 +18,11 @@ using Engine::Vector2;
 using Engine::Vector3;
 
 bool WorldToScreenPoint(const Vector3& world, Vector3& screen) {
-#ifdef TOVU_HAS_CAMERA
-    if (Engine::Camera* cam = Engine::Camera::main()) {
-        screen = cam->WorldToScreenPoint(world);
-        return true;
-    }
-#endif
-    (void)world;
-    (void)screen;
-    return false;
+    Engine::Camera* cam = Engine::Camera::main();
+    if (!cam)
+        return false;
+    screen = cam->WorldToScreenPoint(world);
+    return true;
 }
 
 namespace {

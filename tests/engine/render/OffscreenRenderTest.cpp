@@ -14,6 +14,7 @@
 #include "engine/platform/WindowedBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -136,6 +137,27 @@ TEST_F(OffscreenRender, LitFacesAreShadedByTheLightAndStayRed) {
     // Flat shading: the faces differ from one another.
     EXPECT_TRUE(std::abs(top.r - left.r) > 8 || std::abs(left.r - right.r) > 8)
         << top.r << " " << left.r << " " << right.r;
+}
+
+TEST_F(OffscreenRender, SunShadowFallsOnTheFloorBehindACaster) {
+    World w;
+    Camera& cam = AddCamera(w, Color::Black());
+    cam.gameObject().tag = "MainCamera";
+    cam.transform().SetPosition({0, 10, 0});
+    cam.transform().SetEulerAngles({90, 0, 0});  // straight down, +z up the screen
+    GameObject& sun = w.CreateObject("Sun");
+    sun.transform().SetEulerAngles({60, 0, 0});  // falls towards +z
+    sun.AddComponent<Light>();
+    AddMesh(w, "Plane", Color::White(), Material::Shader::Lit);
+    MeshRenderer& box = AddMesh(w, "Box", Color::White(), Material::Shader::Lit);
+    box.transform().SetPosition({0, 1.5f, 0});
+    // The shadow lands 1.5 / tan 60 = 0.87 further along +z: 24 px above the box's centre.
+    Bitmap shot = Render(w);
+    int shade = At(shot, 90, 128).r, open = At(shot, 90, 40).r;
+    EXPECT_LT(shade, open * 0.8) << shade << " vs " << open;
+    box.castShadows = false;
+    Bitmap none = Render(w);
+    EXPECT_NEAR(At(none, 90, 128).r, At(none, 90, 40).r, 3);
 }
 
 TEST_F(OffscreenRender, FadingSurfaceBlendsWithWhatIsBehind) {

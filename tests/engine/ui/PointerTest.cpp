@@ -11,6 +11,15 @@ using namespace Engine;
 using namespace Engine::UI;
 
 namespace {
+// Snaps pages after a drag, beside the scroll view on the same object.
+class DragProbe : public Component, public IDragHandler {
+public:
+    void OnBeginDrag(PointerEventData&) override { ++begins; }
+    void OnDrag(PointerEventData&) override { ++drags; }
+    void OnEndDrag(PointerEventData&) override { ++ends; }
+    int begins = 0, drags = 0, ends = 0;
+};
+
 Button& MakeButton(Image& img, int& clicks) {
     auto& b = img.gameObject().AddComponent<Button>();
     b.onClick.AddListener([&clicks] { ++clicks; });
@@ -120,6 +129,7 @@ TEST_F(UiTest, ScrollViewDragsWithinItsContentAndTakesTheDragFromAButton) {
     auto& scroll = view.gameObject().AddComponent<ScrollRect>();
     scroll.content = &content.gameObject();
     scroll.inertia = false;
+    auto& probe = view.gameObject().AddComponent<DragProbe>();
     auto& back = ImageElement("Back", {0, 0}, {}, &content.gameObject());
     back.rectTransform().SetStretch();
     int clicks = 0;
@@ -135,6 +145,10 @@ TEST_F(UiTest, ScrollViewDragsWithinItsContentAndTakesTheDragFromAButton) {
     UiBot::Drag(world, at, at + Vector2(0, -150));
     EXPECT_EQ(clicks, 0);
     EXPECT_NEAR(content.anchoredPosition().y, 150, 1e-3f);
+    // Every drag handler on the object hears the drag.
+    EXPECT_EQ(probe.begins, 1);
+    EXPECT_EQ(probe.ends, 1);
+    EXPECT_GE(probe.drags, 4);
 
     // Never past the bottom: 1000 of content in a 400 view moves at most 600.
     UiBot::Drag(world, {360, 700}, {360, 100}, 3);

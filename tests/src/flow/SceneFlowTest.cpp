@@ -1,5 +1,5 @@
 #include "FlowFixture.h"
-#include "core/MaterialsManager.h"
+#include "effects/MaterialsManager.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/Time.h"
 
@@ -204,7 +204,8 @@ TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
     // Level 1 names scheme 0; a table row with -1 draws one of the four each match.
     SetWins(3);
     Launch();
-    Man().GameSceneStart("Map1");
+    Man().LoadPlayScene(Man().SelectedCharacters(0));
+    Seconds(1.2f);
     EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table
     auto* m = Tovu::MaterialsManager::Instance();
     ASSERT_NE(m, nullptr);

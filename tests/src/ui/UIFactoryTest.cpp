@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "ui/framework/Pools.h"
 #include "ui/framework/UIFactory.h"
@@ -119,6 +120,29 @@ TEST_F(UIFactoryTest, RecycledBarsComeBackResetAndFollowersReturnWhenTheirHolder
     EXPECT_TRUE(e->gameObject().activeSelf());
     Run(0.2f);
     EXPECT_FALSE(e->gameObject().activeSelf());
+}
+
+TEST_F(UIFactoryTest, ItemsSitOverTheirHolderOnAnyScreen) {
+    GameObject& camGo = world.CreateObject("Main Camera");
+    camGo.tag = "MainCamera";
+    camGo.transform().SetPosition({0, 0, -10});
+    auto& cam = camGo.AddComponent<Engine::Camera>();
+    for (auto [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1280, 720}}) {
+        Engine::Screen::SetSize(w, h);
+        holder->transform().SetPosition({1.5f, -0.5f, 2});
+        HpBar* bar = UIFactory::GetPlayerHpBar(holder, 100);
+        ASSERT_NE(bar, nullptr);
+        world.Step(1.0f / 60);
+        Engine::Vector3 s = cam.WorldToScreenPoint(holder->transform().position());
+        // In reference units from the bottom left, and so exactly over the holder on screen.
+        Engine::Vector2 ref = Engine::UI::Canvas::ReferenceSize(w, h);
+        EXPECT_NEAR(bar->transform().localPosition().x, s.x * ref.x / w, 1e-2f) << w << "x" << h;
+        EXPECT_NEAR(bar->transform().localPosition().y, s.y * ref.y / h, 1e-2f) << w << "x" << h;
+        world.Step(1.0f / 60);  // the canvas has been laid out for this screen
+        EXPECT_NEAR(bar->transform().position().x, s.x, 0.05f) << w << "x" << h;
+        EXPECT_NEAR(bar->transform().position().y, s.y, 0.05f) << w << "x" << h;
+        bar->RecycleSelf();
+    }
 }
 
 TEST_F(UIFactoryTest, PoolsOfAnEndedWorldAreDroppedNotReused) {

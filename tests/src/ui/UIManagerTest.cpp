@@ -231,3 +231,29 @@ TEST_F(PanelStackTest, ButtonShakeLoopsAfterItsDelayAndRestartsCleanly) {
     step(0.5f);
     EXPECT_EQ(button.transform().localScale(), Engine::Vector3(1, 1, 1));
 }
+
+TEST(UIResourcesTool, TableNamesBecomeResourcePaths) {
+    UIManager::Instance();  // loads the tables from the real assets first
+    Engine::Resources::SetRoot(std::filesystem::path(__FILE__).parent_path() / "fixtures");
+    Engine::UI::Sprites::ClearCache();
+    Engine::LogCapture log;
+    auto rank = UIResourcesTool::GetRankIcon(1);  // Rank row 1: rank_1, rank_level_3, rank_home_1
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"UI/RankSprite/rank_1\""));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"UI/RankSprite/rank_level_3\""));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"UI/RankSprite/rank_home_1\""));
+    EXPECT_FALSE(rank[0]);
+    UIResourcesTool::GetModSprite(2, false);  // HitmanInfo 2's icon
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"UI/CharacterSprite/Hitman2\""));
+    UIResourcesTool::GetSkillButtonSprite("Dash");
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"UI/SkillBtnSprite/Dash3\""));
+    UIResourcesTool::GetRadarSurvivorIcon(4);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, "\"UI/SkillBtnSprite/SurvivorIcon/4\""));
+    // A row that does not exist is reported, not a crash.
+    auto none = UIResourcesTool::GetRankIcon(999);
+    EXPECT_FALSE(none[0] || none[1] || none[2]);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Rank 999"));
+    EXPECT_EQ(UIResourcesTool::GetMod(77, true), nullptr);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "SurvivorInfo 77"));
+    Engine::Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
+    Engine::UI::Sprites::ClearCache();
+}

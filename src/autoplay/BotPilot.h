@@ -1,0 +1,67 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/nav/NavMeshAgent.h"
+
+namespace Engine {
+class World;
+class GameObject;
+}  // namespace Engine
+
+namespace Tovu {
+class GamePlayComp;
+class SurvivorComp;
+class ExitComp;
+}  // namespace Tovu
+
+namespace Tovu::Autoplay {
+
+// A bot in the player's seat. It looks at the match as a player sees it and moves the player's
+// character only with a finger on the on-screen joystick: touch down, moves, touch up, pushed
+// into Engine::Input where the joystick is on screen, so the player's own code path runs.
+// As a survivor it searches boxes, keeps away from a hitman it sees, cures a fallen team-mate
+// when that is safe and runs for an exit once the gates are open; as the hitman it patrols boxes
+// and gates and chases the survivors its view reaches.
+class BotPilot {
+public:
+    // Call once per frame, after Input::BeginFrame and before the world steps.
+    void Drive(Engine::World& world);
+    // The longest stretch the seat stood still while it meant to move, in seconds.
+    float longestStuck() const { return longestStuck_; }
+    // Lets go of the joystick (between matches).
+    void Reset();
+
+private:
+    bool Think(Engine::World& world, GamePlayComp& game, Engine::Vector3& direction);
+    bool ThinkSurvivor(Engine::World& world, GamePlayComp& game, SurvivorComp& self,
+                       Engine::Vector3& goal);
+    bool ThinkHitman(Engine::World& world, GamePlayComp& game, Engine::Vector3& goal);
+    bool Steer(Engine::World& world, const Engine::Vector3& from, const Engine::Vector3& goal,
+               Engine::Vector3& direction);
+    Engine::Vector3 FleePoint(Engine::World& world, const Engine::Vector3& from,
+                              const Engine::Vector3& threat);
+    void Finger(bool down, const Engine::Vector3& direction);
+
+    bool pressed_ = false;
+    Engine::Vector2 base_{0, 0};
+    float radiusPixels_ = 0;
+    float dt_ = 1.0f / 60;
+    // Stuck watch: where the seat was when it last made progress.
+    Engine::Vector3 lastProgressPos_{0, 0, 0};
+    float sinceProgress_ = 0;
+    float longestStuck_ = 0;
+    float unstickTimer_ = 0;
+    Engine::Vector3 unstickDir_{1, 0, 0};
+    // Goals hold for a while so the seat does not dither between two.
+    Engine::Vector3 goal_{0, 0, 0};
+    float goalTimer_ = 0;
+    bool fleeing_ = false;
+    Engine::Ref<Engine::GameObject> patrolTarget_;
+    Engine::NavMeshPath path_;
+    std::vector<Engine::GameObject*> scratch_;
+    std::vector<ExitComp*> exits_;
+};
+
+}  // namespace Tovu::Autoplay

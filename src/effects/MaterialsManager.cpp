@@ -1,0 +1,65 @@
+#include "effects/MaterialsManager.h"
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#if __has_include("engine/render/Material.h")
+#include "engine/render/Material.h"
+#define TOVU_HAS_MATERIALS 1
+#endif
+
+namespace Tovu {
+
+MaterialsManager* MaterialsManager::_instance = nullptr;
+
+void MaterialsManager::Load(Engine::FieldReader& f) {
+    f.Read("wallMaterial", wallMaterial);
+    f.Read("wallBaseMaterial", wallBaseMaterial);
+    f.Read("groundMaterial", groundMaterial);
+    f.Read("environmentMaterial", environmentMaterial);
+    f.Read("wallColors", wallColors);
+    f.Read("wallBaseColors", wallBaseColors);
+    f.Read("groundColors", groundColors);
+    f.Read("environmentColors", environmentColors);
+    const std::size_t n = wallColors.size();
+    if (wallBaseColors.size() != n || groundColors.size() != n || environmentColors.size() != n)
+        f.Error("wallColors", "the four colour arrays must have the same length");
+}
+
+void MaterialsManager::Awake() {
+    _instance = this;
+}
+
+void MaterialsManager::OnDestroy() {
+    if (_instance == this)
+        _instance = nullptr;
+}
+
+int MaterialsManager::ResetMatColor(int idx) {
+    const int n = SchemeCount();
+    if (n == 0)
+        return -1;
+    if (idx < 0)
+        idx = Engine::Random::Range(0, n);
+    if (idx >= n) {
+        Engine::Log::Error("MaterialsManager: colour scheme {} does not exist ({} schemes)", idx,
+                           n);
+        return -1;
+    }
+    [[maybe_unused]] const auto i = static_cast<std::size_t>(idx);
+#ifdef TOVU_HAS_MATERIALS
+    auto apply = [i](const std::string& path, const std::vector<Engine::Color>& colors) {
+        if (path.empty() || i >= colors.size())
+            return;
+        if (auto m = Engine::Materials::Load(path))
+            m->SetColor(colors[i]);
+    };
+    apply(wallMaterial, wallColors);
+    apply(wallBaseMaterial, wallBaseColors);
+    apply(groundMaterial, groundColors);
+    apply(environmentMaterial, environmentColors);
+#endif
+    return idx;
+}
+
+}  // namespace Tovu

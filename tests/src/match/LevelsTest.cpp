@@ -1,0 +1,197 @@
+// Every shipped level: the objects the match looks up by name are there, and every box, gate and
+// exit can be walked to from every spawn point (the exits once the gates are open).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/GameComponents.h"
+#include "engine/core/EngineComponents.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/nav/Navigation.h"
+#include "match/BoxTriggerComp.h"
+#include "match/BridgeComp.h"
+#include "match/DoorComp.h"
+#include "match/ExitComp.h"
+#include "match/Parameters.h"
+#include "match/ZhuanZhuanComp.h"
+
+namespace Tovu {
+namespace {
+
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector3;
+
+constexpr float kFrame = 1.0f / 30;
+
+const char* kLevels[] = {"Tutorial", "Map1", "Map2", "Map3", "Map4"};
+
+struct Target {
+    std::string name;
+    Vector3 position;
+    float reach;  // how close the walker must get
+};
+
+class LevelsTest : public testing::TestWithParam<const char*> {
+protected:
+    static void SetUpTestSuite() {
+        Engine::RegisterEngineComponents();
+        RegisterGameComponents();
+    }
+    void SetUp() override {
+        auto op = world.LoadSceneAdditive(GetParam());
+        world.Step(kFrame);
+        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
+        root = GameObject::Find("GameScene");
+        ASSERT_NE(root, nullptr);
+    }
+
+    // Walks a fast agent from `from` towards `to` until it stops; returns where it ended. Like
+    // the bots, it sets its destination again when it stops short (the agent can drop its path
+    // on a corner right after a narrow passage).
+    Vector3 Walk(Engine::NavMeshAgent& agent, const Vector3& from, const Vector3& to) {
+        EXPECT_TRUE(agent.Warp(from));
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            agent.SetDestination(to);
+            for (int i = 0; i < 2000 && agent.hasPath(); ++i)
+                world.Step(kFrame);
+            if (Engine::Vec3::Distance(Engine::Vec3::Flat(agent.transform().position()),
+                                       Engine::Vec3::Flat(agent.destination())) < 0.3f)
+                break;
+        }
+        return agent.transform().position();
+    }
+
+    Engine::World world;
+    GameObject* root = nullptr;
+};
+
+TEST_P(LevelsTest, HasEveryObjectTheMatchLooksUp) {
+    Transform& r = root->transform();
+    Transform* born = r.Find("Scene/BornPoints");
+    ASSERT_NE(born, nullptr);
+    EXPECT_GE(born->childCount(), 5);
+    Transform* items = r.Find("Scene/ItemPoints");
+    ASSERT_NE(items, nullptr);
+    EXPECT_GE(items->childCount(), 1);
+    ASSERT_NE(GameObject::Find("GameScene/Scene/AllBoxes"), nullptr);
+
+    std::vector<BoxTriggerComp*> boxes;
+    GameObject::Find("GameScene/Scene/AllBoxes")->GetComponentsInChildren(boxes, true);
+    EXPECT_GE(boxes.size(), 8u);
+    for (BoxTriggerComp* b : boxes) {
+        EXPECT_NE(b->transform().Find("key"), nullptr);
+        EXPECT_NE(b->transform().Find("Arrow"), nullptr);
+    }
+
+    std::vector<DoorComp*> doors;
+    root->GetComponentsInChildren(doors, true);
+    ASSERT_GE(doors.size(), 1u);
+    for (DoorComp* d : doors) {
+        EXPECT_NE(d->transform().Find("Model"), nullptr);
+        ASSERT_NE(d->transform().Find("Wander"), nullptr);
+        EXPECT_GE(d->transform().Find("Wander")->childCount(), 1);
+        ASSERT_NE(d->transform().Find("Exit"), nullptr);
+        EXPECT_GE(d->transform().Find("Exit")->childCount(), 1);
+    }
+    std::vector<ExitComp*> exits;
+    root->GetComponentsInChildren(exits, true);
+    ASSERT_EQ(exits.size(), doors.size());
+    for (ExitComp* e : exits)
+        EXPECT_NE(e->transform().Find("GameEnd"), nullptr);
+
+    std::vector<BridgeComp*> bridges;
+    root->GetComponentsInChildren(bridges, true);
+    ASSERT_GE(bridges.size(), 1u);
+    for (BridgeComp* b : bridges) {
+        EXPECT_NE(b->deck, nullptr);
+        EXPECT_NE(b->obstacle1, nullptr);
+        EXPECT_NE(b->obstacle2, nullptr);
+        EXPECT_NE(b->transform().Find("bridgeTrigger1"), nullptr);
+        EXPECT_NE(b->transform().Find("bridgeTrigger2"), nullptr);
+    }
+    std::vector<ZhuanZhuanComp*> spinners;
+    root->GetComponentsInChildren(spinners, true);
+    EXPECT_GE(spinners.size(), 1u);
+
+    int thresholds = 0;
+    std::vector<Transform*> stack{&r};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        thresholds += t->gameObject().name() == "Threshold";
+        for (Transform* c : t->children())
+            stack.push_back(c);
+    }
+    EXPECT_GE(thresholds, 1);
+    EXPECT_NE(Parameters::Instance(), nullptr);
+}
+
+TEST_P(LevelsTest, EveryBoxGateAndExitIsReachableFromEverySpawnPoint) {
+    auto& nav = world.GetSystem<Engine::NavigationSystem>();
+    ASSERT_TRUE(nav.hasMesh());
+    Transform& r = root->transform();
+    std::vector<Vector3> spawns;
+    for (Transform* p : r.Find("Scene/BornPoints")->children())
+        spawns.push_back(p->position());
+
+    std::vector<Target> inside;
+    std::vector<BoxTriggerComp*> boxes;
+    root->GetComponentsInChildren(boxes, true);
+    for (BoxTriggerComp* b : boxes)
+        inside.push_back({b->gameObject().name(), b->transform().position(), 1.2f});
+    std::vector<DoorComp*> doors;
+    root->GetComponentsInChildren(doors, true);
+    for (DoorComp* d : doors)
+        for (Transform* w : d->transform().Find("Wander")->children())
+            inside.push_back(
+                {d->gameObject().name() + "/" + w->gameObject().name(), w->position(), 0.6f});
+    std::vector<Target> outside;
+    std::vector<ExitComp*> exits;
+    root->GetComponentsInChildren(exits, true);
+    for (ExitComp* e : exits)
+        outside.push_back(
+            {e->gameObject().name(), e->transform().Find("GameEnd")->position(), 0.8f});
+    for (DoorComp* d : doors)
+        for (Transform* x : d->transform().Find("Exit")->children())
+            outside.push_back(
+                {d->gameObject().name() + "/" + x->gameObject().name(), x->position(), 0.6f});
+
+    auto& walker = world.CreateObject("Walker").AddComponent<Engine::NavMeshAgent>();
+    walker.speed = 12;
+    walker.radius = 0.4f;
+    world.Step(kFrame);
+
+    auto check = [&](const std::vector<Target>& targets, bool reachable) {
+        for (const Vector3& s : spawns)
+            for (const Target& t : targets) {
+                Vector3 end = Walk(walker, s, t.position);
+                float d =
+                    Engine::Vec3::Distance(Engine::Vec3::Flat(end), Engine::Vec3::Flat(t.position));
+                if (reachable)
+                    EXPECT_LT(d, t.reach) << GetParam() << ": " << t.name << " from spawn (" << s.x
+                                          << ", " << s.z << ")";
+                else
+                    EXPECT_GT(d, t.reach)
+                        << GetParam() << ": " << t.name << " is reachable with the gates shut";
+            }
+    };
+    check(inside, true);
+    // With the gates shut the exits are cut off; once the leaves are gone they are open.
+    check(outside, false);
+    for (DoorComp* d : doors)
+        d->transform().Find("Model")->gameObject().SetActive(false);
+    nav.FlushChanges();
+    world.Step(kFrame);
+    check(outside, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsTest, testing::ValuesIn(kLevels),
+                         [](const testing::TestParamInfo<const char*>& i) {
+                             return std::string(i.param);
+                         });
+
+}  // namespace
+}  // namespace Tovu
