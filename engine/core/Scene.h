@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/sequence/Sequence.h"
+
 namespace Engine {
 
 class GameObject;
@@ -33,7 +35,7 @@ private:
 };
 
 // A scene load or unload that completes over frames. Callers poll isDone, wait on it in a
-// sequence (co_await Until([op] { return op->isDone(); })) or add a completion callback.
+// sequence (co_await UntilDone(*op), keeping `op` in a local) or add a completion callback.
 class AsyncOperation {
 public:
     bool isDone() const { return done_; }
@@ -52,5 +54,11 @@ private:
     std::string error_;
     std::vector<std::function<void(AsyncOperation&)>> callbacks_;
 };
+
+// Resumes a sequence once `op` has completed; the caller keeps the operation alive.
+inline auto UntilDone(const AsyncOperation& op) {
+    const AsyncOperation* p = &op;
+    return Until([p] { return p->isDone(); });
+}
 
 }  // namespace Engine

@@ -60,23 +60,24 @@ uniform vec3 uLightColor;
 uniform vec3 uSky;
 uniform vec3 uGround;
 uniform vec3 uCamPos;
-uniform sampler2D uShadowMap;
+uniform highp sampler2DShadow uShadowMap;
 uniform mat4 uShadowMatrix;
 uniform float uShadowOn;
 out vec4 fragColor;
 float Shadow(vec3 n, float ndl) {
     if (uShadowOn < 0.5 || ndl <= 0.0) return 1.0;
-    // Offset along the normal against acne; 4 taps soften the edge.
-    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.04, 1.0);
+    // Offset along the normal against acne; hardware comparison with bilinear filtering at
+    // four taps gives a soft, steady edge.
+    vec4 p = uShadowMatrix * vec4(vWorld + n * 0.05, 1.0);
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float bias = 0.0015;
+    q.z -= 0.0015;
     float lit = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * 1.5 * texel;
-        lit += q.z - bias <= texture(uShadowMap, q.xy + o).r ? 1.0 : 0.0;
-    }
+    lit += texture(uShadowMap, vec3(q.xy + vec2(-0.75, -0.75) * texel, q.z));
+    lit += texture(uShadowMap, vec3(q.xy + vec2(0.75, -0.75) * texel, q.z));
+    lit += texture(uShadowMap, vec3(q.xy + vec2(-0.75, 0.75) * texel, q.z));
+    lit += texture(uShadowMap, vec3(q.xy + vec2(0.75, 0.75) * texel, q.z));
     return lit * 0.25;
 }
 void main() {
@@ -306,8 +307,10 @@ bool GLRenderer::Init(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, shadowDepth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
                  GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenTextures(1, &shadowColor_);

@@ -22,6 +22,8 @@ namespace Engine {
 //     "maxParticles": 64 }
 // A particle's colour is picked between color and color2; its alpha falls to endAlpha.
 // Particles draw their own random numbers, so effects never disturb the game's generator.
+// playOnAwake starts the effect with the fields as loaded; an effect set up in code after
+// AddComponent calls Play() once its fields are set.
 class ParticleSystem : public Component {
 public:
     enum class Shape : std::uint8_t { Puff, Star, Ring };

@@ -189,10 +189,7 @@ Engine::Sequence GameMan::LoadLevel() {
     }
     const std::string mapName = row->MapName;
     std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().LoadSceneAdditive(mapName);
-    // The frame keeps `op` alive; the predicate only borrows it (GCC destroys by-value captures
-    // of a co_await temporary twice).
-    const Engine::AsyncOperation* loading = op.get();
-    co_await Engine::Until([loading] { return loading->isDone(); });
+    co_await Engine::UntilDone(*op);
     if (op->failed()) {
         Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, Wins() + 1,
                            op->error());
@@ -273,8 +270,7 @@ void GameMan::ReplayGame(int startType_, int hitmanId_, int hitmanLevel1_, int h
 Engine::Sequence GameMan::Replay(MatchParams params) {
     if (!curLevelName.empty()) {
         std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().UnloadScene(curLevelName);
-        const Engine::AsyncOperation* unloading = op.get();
-        co_await Engine::Until([unloading] { return unloading->isDone(); });
+        co_await Engine::UntilDone(*op);
     }
     LoadPlayScene(params);
 }

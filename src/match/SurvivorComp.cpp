@@ -251,10 +251,11 @@ void SurvivorComp::SendStatus(int status) const {
 // ---------------------------------------------------------------- every frame
 
 void SurvivorComp::Update() {
+    const float dt = Engine::Time::deltaTime();
+    StepFade(dt);  // an escaping survivor is still shown after the match has ended
     GamePlayComp* gp = Controller();
     if (!gp || gp->isGameEnd)
         return;
-    const float dt = Engine::Time::deltaTime();
     const Parameters& p = P();
 
     if (survivorState == SurvivorState::MOVE) {
@@ -831,44 +832,49 @@ void SurvivorComp::ShowModel(bool show) {
     if (modelIsShow == show)
         return;
     Engine::GameObject& model = model_ ? *model_ : gameObject();
-    if (fadeSeq_)
-        StopSequence(fadeSeq_);
-    fadeSeq_ = 0;
     if (survivorState == SurvivorState::DEAD) {
         // The downed stay drawn for the hunter.
+        fade_.active = false;
         if (hpBar)
             hpBar->SetVisible(false);
         Looks::SetRenderersEnabled(model, true);
         Looks::SetOutline(model, true);
         Looks::KillFades(model);
-        Looks::SetAlpha(model, 1);
+        alpha_ = 1;
+        Looks::SetAlpha(model, alpha_);
     } else {
+        // The fade runs in StepFade: the hunter's cone reveals and hides survivors many times
+        // a match, and a tween or sequence per change would allocate each time.
         Looks::KillFades(model);
-        fadeSeq_ = StartSequence(FadeSequence(show));
+        if (show)
+            Looks::SetRenderersEnabled(model, true);
+        Looks::SetOutline(model, false);
+        fade_ = {true, show, alpha_, show ? 1.0f : 0.0f, 0, show ? 0.2f : 0.5f};
     }
     modelIsShow = show;
 }
 
-Engine::Sequence SurvivorComp::FadeSequence(bool show) {
+void SurvivorComp::StepFade(float dt) {
+    if (!fade_.active)
+        return;
     Engine::GameObject& model = model_ ? *model_ : gameObject();
-    if (show) {
-        Looks::SetRenderersEnabled(model, true);
-        Looks::SetOutline(model, false);
-        Looks::FadeAlpha(model, 1, 0.2f);
-        co_await Engine::Wait(0.2);
+    fade_.elapsed += dt;
+    float t = Engine::Evaluate(Engine::kDefaultEase,
+                               Engine::Mathf::Clamp01(fade_.elapsed / fade_.duration));
+    alpha_ = fade_.from + (fade_.to - fade_.from) * t;
+    Looks::SetAlpha(model, alpha_);
+    if (fade_.elapsed < fade_.duration)
+        return;
+    fade_.active = false;
+    if (fade_.show) {
         if (modelIsShow)
             Looks::SetOutline(model, true);
-    } else {
-        Looks::SetOutline(model, false);
-        Looks::FadeAlpha(model, 0, 0.5f);
-        co_await Engine::Wait(0.5);
-        if (!modelIsShow)
-            Looks::SetRenderersEnabled(model, false);
+    } else if (!modelIsShow) {
+        Looks::SetRenderersEnabled(model, false);
     }
     GamePlayComp* gp = Controller();
     if (hpBar && !(gp && gp->isGameEnd))
         hpBar->SetVisible(modelIsShow);
-    fadeSeq_ = 0;
 }
 
 }  // namespace Tovu

@@ -136,9 +136,15 @@ private:
     Engine::Sequence BeAttackSequence(float damage);
     Engine::Sequence BananaSequence();
     Engine::Sequence GunSequence();
-    Engine::Sequence FadeSequence(bool show);
+    void StepFade(float dt);
 
-    Engine::SequenceId fadeSeq_ = 0;
+    struct Fade {
+        bool active = false;
+        bool show = true;
+        float from = 1, to = 1, elapsed = 0, duration = 0;
+    };
+    Fade fade_;
+    float alpha_ = 1;  // opacity of the model's materials
     Engine::Ref<Engine::GameObject> damageEffect_;
     Engine::Ref<Engine::GameObject> dieEffect_;
     Engine::GameObject* model_ = nullptr;

@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -115,8 +116,14 @@ inline detail::TimedAwaiter NextFrame() {
 }
 // Resumes in the first later frame in which `predicate()` holds.
 template <class F>
-detail::UntilAwaiter<F> Until(F predicate) {
-    return {std::move(predicate)};
+detail::UntilAwaiter<std::decay_t<F>> Until(F&& predicate) {
+    // GCC 12 destroys a closure that is a temporary inside a co_await expression twice, so a
+    // lambda capturing a shared_ptr or a string by value releases it twice. Captures of
+    // pointers and references are safe; a predicate that owns objects is named first.
+    static_assert(std::is_lvalue_reference_v<F> ||
+                      std::is_trivially_destructible_v<std::remove_reference_t<F>>,
+                  "name a predicate that owns objects in a local variable before awaiting it");
+    return {std::forward<F>(predicate)};
 }
 
 }  // namespace Engine

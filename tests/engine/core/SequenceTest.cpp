@@ -149,3 +149,22 @@ TEST(Sequence, StopByIdLeavesOthersRunning) {
     EXPECT_EQ(FramesUntil(world, r, "scaled"), 3);
     EXPECT_EQ(std::count(r.marks.begin(), r.marks.end(), "tick"), 0);
 }
+
+TEST(Sequence, AwaitingASceneOperationKeepsItAlive) {
+    World world;
+    struct Loader : Component {
+        bool done = false;
+        long uses = 0;
+        Sequence Run() {
+            std::shared_ptr<AsyncOperation> op = gameObject().world().LoadSceneAdditive("Main");
+            co_await UntilDone(*op);
+            uses = op.use_count();
+            done = !op->failed();
+        }
+    };
+    auto& l = world.CreateObject("L").AddComponent<Loader>();
+    l.StartSequence(l.Run());
+    for (int i = 0; i < 5; ++i) world.Step(kDt);
+    EXPECT_TRUE(l.done);
+    EXPECT_GE(l.uses, 1);
+}

@@ -1,6 +1,6 @@
 #include "FlowFixture.h"
-#include "effects/MaterialsManager.h"
 #include "core/MsgDispatcher.h"
+#include "effects/MaterialsManager.h"
 #include "engine/core/Time.h"
 
 #include <set>
@@ -204,6 +204,7 @@ TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
     // Level 1 names scheme 0; a table row with -1 draws one of the four each match.
     SetWins(3);
     Launch();
+    // The level scene carries its schemes.
     Man().LoadPlayScene(Man().SelectedCharacters(0));
     Seconds(1.2f);
     EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table

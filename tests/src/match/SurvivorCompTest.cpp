@@ -1,3 +1,5 @@
+#include "engine/render/MeshRenderer.h"
+
 #include "CharacterTestWorld.h"
 
 using namespace CharTest;
@@ -201,19 +203,66 @@ TEST(SurvivorItems, TheHitmanSlipsOnBananasAndRunsInShoesToo) {
     EXPECT_FLOAT_EQ(h.navMeshAgent->speed, base);
 }
 
-TEST(SurvivorFootprints, OneEveryOnePointTwoUnitsOnlyWhileMoving) {
+TEST(SurvivorFootprints, OneEveryOnePointTwoUnitsOnlyWhileMovingAndBackToThePoolAfterThree) {
     CharWorld w;
+    auto prints = [&] {
+        std::vector<FootComp*> all;
+        w.gp->gameObject().GetComponentsInChildren(all);  // active ones only
+        return all.size();
+    };
     SurvivorComp& s = w.Survivor(1, {0, 0, 0}, false);
     w.Step();
-    std::size_t before = w.world.objectCount();
     s.transform().SetPosition({0, 0, 1.0f});
     w.Step();
-    EXPECT_EQ(w.world.objectCount(), before);
+    EXPECT_EQ(prints(), 0u);
     s.transform().SetPosition({0, 0, 1.3f});
     w.Step();
-    EXPECT_EQ(w.world.objectCount(), before + 1);  // one footprint from the pool's template
+    EXPECT_EQ(prints(), 1u);
     s.survivorState = SurvivorState::DEAD;
     s.transform().SetPosition({0, 0, 5});
     w.Step();
-    EXPECT_EQ(w.world.objectCount(), before + 1);
+    EXPECT_EQ(prints(), 1u);
+    w.Run(3.1f);
+    EXPECT_EQ(prints(), 0u);
+    EXPECT_EQ(w.gp->footPool.size(), 1u);
+}
+
+TEST(SurvivorModel, FadesOutInHalfASecondBackInAFifthAndTheDownedAreAlwaysDrawn) {
+    CharWorld w;
+    SurvivorComp& s = w.Survivor(1, {0, 0, 0}, false);
+    auto* body = s.transform().Find("Model/Body")->gameObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(body, nullptr);
+    const Color tint = body->material().color();
+    s.ShowModel(false);
+    EXPECT_FALSE(s.modelIsShow);
+    w.Run(0.25f);
+    EXPECT_TRUE(body->enabled());
+    EXPECT_GT(body->material().color().a, 0);
+    EXPECT_LT(body->material().color().a, 1);
+    EXPECT_FALSE(body->outline);
+    w.Run(0.3f);
+    EXPECT_FALSE(body->enabled());
+    EXPECT_FLOAT_EQ(body->material().color().a, 0);
+
+    s.ShowModel(true);
+    EXPECT_TRUE(body->enabled());
+    w.Run(0.25f);
+    EXPECT_FLOAT_EQ(body->material().color().a, 1);
+    EXPECT_TRUE(body->outline);
+    // The fade keeps the character's own colour.
+    EXPECT_FLOAT_EQ(body->material().color().r, tint.r);
+
+    // Turned away half-way, the fade reverses from where it was.
+    s.ShowModel(false);
+    w.Run(0.1f);
+    s.ShowModel(true);
+    w.Run(0.3f);
+    EXPECT_TRUE(body->enabled());
+    EXPECT_FLOAT_EQ(body->material().color().a, 1);
+
+    s.survivorState = SurvivorState::DEAD;
+    s.ShowModel(false);
+    w.Run(1.0f);
+    EXPECT_TRUE(body->enabled());
+    EXPECT_FLOAT_EQ(body->material().color().a, 1);
 }
