@@ -35,6 +35,36 @@ int Wins() {
     return DB::GameDataMan::Instance().gameWin;
 }
 
+// The level's match controller as the flow drives it.
+class GamePlayController final : public IMatchController {
+public:
+    void GameSceneStart(std::string_view levelName, const MatchParams& params) override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->GameSceneStart(levelName, params);
+    }
+    void ReadyEnd() override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->ReadyEnd();
+    }
+    void TimeEnd() override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->TimeEnd();
+    }
+    void BoxOpenAllDoor() override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->BoxOpenAllDoor();
+    }
+};
+
+// The controller installed by the loaded level, else the level's GamePlayComp; null when the
+// level has neither.
+IMatchController* Controller() {
+    if (IMatchController* c = MatchFlow::Controller())
+        return c;
+    static GamePlayController gamePlay;
+    return GamePlayComp::Instance() ? &gamePlay : nullptr;
+}
+
 std::string PanelName(UI::PanelType t) {
     return std::string(UI::Name(t));
 }
@@ -177,7 +207,7 @@ Payload GameMan::HudCallbacks() {
     // The match controller is looked up when a callback runs: it belongs to the loaded level.
     const auto controller = [](void (IMatchController::*call)()) {
         return PayloadCallback([call](const Payload&) {
-            if (IMatchController* c = MatchFlow::Controller())
+            if (IMatchController* c = Controller())
                 (c->*call)();
             else
                 Engine::Log::Error("no match controller in the loaded level");
@@ -218,7 +248,7 @@ void GameMan::GameSceneStart(std::string_view levelName) {
             lastColorIdx_ = m->ResetMatColor(colorIdx);
     }
     curLevelName = std::string(levelName);
-    if (IMatchController* c = MatchFlow::Controller())
+    if (IMatchController* c = Controller())
         c->GameSceneStart(levelName, matchParams());
     else
         Engine::Log::Error("level scene {} has no match controller", levelName);

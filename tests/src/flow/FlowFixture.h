@@ -50,7 +50,14 @@ protected:
             TestSupport::WriteFile(
                 assets_->path() / "scenes" / (std::string(map) + ".json"),
                 std::string(R"({"name": ")") + map +
-                    R"(", "objects": [{"name": "GameScene", "components": [{"type": "RecordingMatch"}]}]})");
+                    R"(", "objects": [{"name": "GameScene", "components": [{"type": "RecordingMatch"},
+                       {"type": "MaterialsManager", "wallMaterial": "materials/Wall",
+                        "wallBaseMaterial": "materials/WallBase", "groundMaterial": "materials/Ground",
+                        "environmentMaterial": "materials/Environment",
+                        "wallColors": ["#E9D8C4", "#C9E4F2", "#F3D1DC", "#D6EBCB"],
+                        "wallBaseColors": ["#A98E74", "#6E9BB8", "#C08898", "#86A877"],
+                        "groundColors": ["#F6EFE4", "#EAF4F9", "#FBEFF2", "#EFF7EA"],
+                        "environmentColors": ["#8FC97A", "#7FB7D9", "#E6A0B4", "#A5CF8A"]}]}]})");
     }
     static void TearDownTestSuite() {
         delete assets_;

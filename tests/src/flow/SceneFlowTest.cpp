@@ -204,17 +204,12 @@ TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
     // Level 1 names scheme 0; a table row with -1 draws one of the four each match.
     SetWins(3);
     Launch();
-    // The scheme lives in the level scene; stand one up as the level would carry it.
-    auto& level = world_.CreateObject("LevelSchemes");
-    auto& schemes = level.AddComponent<Tovu::MaterialsManager>();
-    const std::vector<Engine::Color> four = {Engine::Color::Red(), Engine::Color::Green(),
-                                             Engine::Color::Blue(), Engine::Color::White()};
-    schemes.wallColors = schemes.wallBaseColors = schemes.groundColors = schemes.environmentColors =
-        four;
-    Man().GameSceneStart("Map1");
+    // The level scene carries its schemes.
+    Man().LoadPlayScene(Man().SelectedCharacters(0));
+    Seconds(1.2f);
     EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table
     auto* m = Tovu::MaterialsManager::Instance();
-    ASSERT_EQ(m, &schemes);
+    ASSERT_NE(m, nullptr);
     std::set<int> drawn;
     for (int i = 0; i < 40; ++i) {
         const int idx = m->ResetMatColor(-1);
