@@ -46,14 +46,15 @@ protected:
         Seconds(0.9f);
         EXPECT_TRUE(RecordingMatch::calls.empty());
         Seconds(0.2f);
-        ASSERT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart Map1"});
+        ASSERT_EQ(RecordingMatch::calls,
+                  std::vector<std::string>{"GameSceneStart " + CurrentMap()});
         const MatchParams& p = RecordingMatch::lastParams;
         EXPECT_EQ(p.startType, 0);
         for (int v : {p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId, p.survivorLevel1,
                       p.survivorLevel2})
             EXPECT_EQ(v, 1);
         EXPECT_EQ(Stack(), std::vector<std::string>{"GameUIPanel"});
-        EXPECT_EQ(Man().curLevelName, "Map1");
+        EXPECT_EQ(Man().curLevelName, CurrentMap());
         EXPECT_EQ(Model().startGameCount, started + 1);
     }
 };
@@ -123,7 +124,8 @@ TEST_F(FlowTest, ReplayNeverLoadsBeforeTheOldLevelHasUnloaded) {
     Man().LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
     Seconds(1.5f);
     ASSERT_TRUE(LevelLoaded());
-    Engine::Scene* old = world_.GetScene("Map1");
+    const std::string map = CurrentMap();
+    Engine::Scene* old = world_.GetScene(map);
     Man().ReplayGame(1, 1, 1, 1, 1, 1, 1);
     bool unloaded = false;
     int matchingShownWhileOldLoaded = 0;
@@ -131,9 +133,9 @@ TEST_F(FlowTest, ReplayNeverLoadsBeforeTheOldLevelHasUnloaded) {
         Step();
         int maps = 0;
         for (auto& s : world_.scenes())
-            maps += s->name() == "Map1" && s->isLoaded();
+            maps += s->name() == map && s->isLoaded();
         EXPECT_LE(maps, 1);
-        if (!unloaded && (world_.GetScene("Map1") != old || !LevelLoaded()))
+        if (!unloaded && (world_.GetScene(map) != old || !LevelLoaded()))
             unloaded = true;
         if (!unloaded && !Stack().empty() && Stack().back() == "MatchingPanel")
             ++matchingShownWhileOldLoaded;
