@@ -29,6 +29,8 @@ void MoveComp::OnDestroy() {
 }
 
 void MoveComp::Subscribe() {
+    if (subscribed_ && !joystick_)
+        subscribed_ = false;  // the joystick went away; a new one may come
     JoyBtn* joy = JoyBtn::Instance();
     if (!joy || subscribed_)
         return;
@@ -99,6 +101,9 @@ void MoveComp::OnTouchUp() {
 }
 
 void MoveComp::Update() {
+    // The match HUD, and its joystick, may come after the character: listen once it is there.
+    if (!subscribed_ || !joystick_)
+        Subscribe();
     if (isStopMove || !inMove || !navMeshAgent || !navMeshAgent->isActiveAndEnabled())
         return;
     navMeshAgent->Move(moveDirection * (Engine::Time::deltaTime() * moveSpeed));

@@ -3,6 +3,7 @@
 #include "engine/ui/UiBot.h"
 #include "engine/ui/UiFixture.h"
 #include "match/JoyBtn.h"
+#include "match/MoveComp.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -98,4 +99,18 @@ TEST_F(JoyBtnTest, SetModeFixedPutsTheBaseBackAndShowsIt) {
     joy->SetMode(JoystickType::Fixed);
     EXPECT_TRUE(baseGo->activeSelf());
     EXPECT_EQ(BasePos(), joy->fixedPosition);
+}
+
+TEST_F(JoyBtnTest, APlayerCharacterMadeBeforeTheHudStillListensToItsJoystick) {
+    auto& go = world.CreateObject("Player");
+    auto& move = go.AddComponent<Tovu::MoveComp>();
+    UiBot::Step(world);  // the character starts with no joystick on screen
+    Make(JoystickType::Floating);
+    UiBot::Step(world);
+    Pointer(PointerPhase::Down, {360, 1000});
+    EXPECT_TRUE(move.inMove);
+    Pointer(PointerPhase::Move, {360, 900});
+    EXPECT_NEAR(move.moveDirection.z, 1, 1e-4f);
+    Pointer(PointerPhase::Up, {360, 900});
+    EXPECT_FALSE(move.inMove);
 }
