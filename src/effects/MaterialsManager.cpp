@@ -3,10 +3,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#if __has_include("engine/render/Material.h")
 #include "engine/render/Material.h"
-#define TOVU_HAS_MATERIALS 1
-#endif
 
 namespace Tovu {
 
@@ -46,8 +43,7 @@ int MaterialsManager::ResetMatColor(int idx) {
                            n);
         return -1;
     }
-    [[maybe_unused]] const auto i = static_cast<std::size_t>(idx);
-#ifdef TOVU_HAS_MATERIALS
+    const auto i = static_cast<std::size_t>(idx);
     auto apply = [i](const std::string& path, const std::vector<Engine::Color>& colors) {
         if (path.empty() || i >= colors.size())
             return;
@@ -58,7 +54,6 @@ int MaterialsManager::ResetMatColor(int idx) {
     apply(wallBaseMaterial, wallBaseColors);
     apply(groundMaterial, groundColors);
     apply(environmentMaterial, environmentColors);
-#endif
     return idx;
 }
 

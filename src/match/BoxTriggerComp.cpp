@@ -1,16 +1,14 @@
 #include "match/BoxTriggerComp.h"
 
+#include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/tween/Tween.h"
-#if __has_include("engine/render/MeshRenderer.h")
 #include "engine/render/MeshRenderer.h"
-#endif
-#include "config/ConfigMan.h"
+#include "engine/tween/Tween.h"
 #include "match/GamePlayComp.h"
 #include "services/SoundManager.h"
 
@@ -78,7 +76,6 @@ Engine::Sequence BoxTriggerComp::OpenSequence(bool isPlayer) {
 }
 
 void BoxTriggerComp::FadeOut(float seconds) {
-#if __has_include("engine/render/MeshRenderer.h")
     std::vector<Engine::MeshRenderer*> renderers;
     gameObject().GetComponentsInChildren(renderers, true);
     for (Engine::MeshRenderer* r : renderers) {
@@ -88,9 +85,6 @@ void BoxTriggerComp::FadeOut(float seconds) {
                                 Engine::Color(1, 1, 1, 0), seconds)
             .SetTarget(*r);
     }
-#else
-    (void)seconds;
-#endif
 }
 
 }  // namespace Tovu

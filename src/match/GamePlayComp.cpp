@@ -14,6 +14,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "match/BoxTriggerComp.h"
 #include "match/CameraTopDown.h"
@@ -27,15 +28,9 @@
 #include "match/Parameters.h"
 #include "match/SpeedUpComp.h"
 #include "match/SurvivorComp.h"
-#include "services/SoundManager.h"
-#if __has_include("services/AnayticsManager.h")
+#include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
-#define TOVU_HAS_ANALYTICS 1
-#endif
-#if __has_include("engine/render/ParticleSystem.h")
-#include "engine/render/ParticleSystem.h"
-#define TOVU_HAS_PARTICLES 1
-#endif
+#include "services/SoundManager.h"
 
 namespace Tovu {
 
@@ -105,28 +100,16 @@ std::vector<const Engine::Template*> LoadTemplateList(Engine::FieldReader& f,
 }
 
 void ReportEvent(std::string_view name) {
-#ifdef TOVU_HAS_ANALYTICS
     AnayticsManager::Instacce().Event(name);
-#else
-    Engine::Log::Info("analytics: {}", name);
-#endif
 }
 
 void ReportEvent(std::string_view name, int level, std::string_view reason) {
-#ifdef TOVU_HAS_ANALYTICS
     AnayticsManager::Instacce().Event(
         name, AnalyticsValues{{"level", std::to_string(level)}, {"reason", std::string(reason)}});
-#else
-    Engine::Log::Info("analytics: {} level {} reason {}", name, level, reason);
-#endif
 }
 
 void ReportLevelEnd(int level, bool fail) {
-#ifdef TOVU_HAS_ANALYTICS
     AnayticsManager::Instacce().LevelEnd(level, fail);
-#else
-    Engine::Log::Info("analytics: level {} end, fail {}", level, fail);
-#endif
 }
 
 void ReportGameEnd(bool win, bool isHitman, int key, int kill, int rescue) {
@@ -257,11 +240,11 @@ void GamePlayComp::TimeEnd() {
     const int gameWin = GameWin();
     if (selfIsHitman) {
         ChangeGameState(STATE::HITMAN_WIN, {hitmanComp ? hitmanComp->killNum : 0, nullptr});
-        ReportEvent("BasePlay-HitmanWin", gameWin, "timeup");
+        ReportEvent(Analytics::kHitmanWin, gameWin, "timeup");
     } else {
         int skin = survivorComps.empty() ? matchParams.survivorId : survivorComps[0]->skinId;
         ChangeGameState(STATE::SURVIVOR_LOSE, {skin, nullptr});
-        ReportEvent("BasePlay-SurvivorFail", gameWin, "timeup");
+        ReportEvent(Analytics::kSurvivorFail, gameWin, "timeup");
     }
 }
 
@@ -608,9 +591,9 @@ void GamePlayComp::EnterDoorOpen() {
     }
     const int gameWin = GameWin();
     if (gameWin == 0)
-        ReportEvent("Tutorial-Level1-OpenDoor");
+        ReportEvent(Analytics::kL1OpenDoor);
     else if (gameWin == 1)
-        ReportEvent("Tutorial-Level2-OpenDoor");
+        ReportEvent(Analytics::kL2OpenDoor);
 }
 
 Engine::Sequence GamePlayComp::DoorSequence() {
@@ -716,9 +699,9 @@ Engine::Sequence GamePlayComp::SurvivorWinSequence(int keys, Engine::Ref<Survivo
     MsgDispatcher::Send(MsgType::StopCountDown);
     const int gameWin = GameWin();
     if (gameWin == 0)
-        ReportEvent("Tutorial-Level1-Escape");
+        ReportEvent(Analytics::kL1Escape);
     else if (gameWin == 1)
-        ReportEvent("Tutorial-Level2-Escape");
+        ReportEvent(Analytics::kL2Escape);
     if (hitmanComp) {
         hitmanComp->HitmanEnd();
         hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});
@@ -988,13 +971,11 @@ void GamePlayComp::ShowSpeedUp(const Transform& trans) {
                                            Engine::Quat::Identity());
     if (auto* s = fx->GetComponent<SpeedUpComp>())
         s->DelayRecover();
-#ifdef TOVU_HAS_PARTICLES
     particleScratch_.clear();
     fx->GetComponentsInChildren(particleScratch_, true);
     for (Engine::Component* c : particleScratch_)
         if (auto* p = dynamic_cast<Engine::ParticleSystem*>(c))
             p->Play();
-#endif
 }
 
 void GamePlayComp::RecoverSpeedUp(GameObject& speedUp) {

@@ -393,8 +393,9 @@ void HitmanComp::RunScan() {
         float f = R;
         if (Engine::Physics::Raycast(origin, dir, R, hit)) {
             if (SurvivorComp* s = SurvivorOf(*hit.collider)) {
+                if (!sawSurvivor_)
+                    ChangeToFindSurvivor();  // once a frame, however many rays touch
                 sawSurvivor_ = true;
-                ChangeToFindSurvivor();
                 if (playerHunts) {
                     s->ShowModel(true);
                     if (std::find(touched_.begin(), touched_.end(), s) == touched_.end())

@@ -269,7 +269,11 @@ void SurvivorComp::Update() {
     }
 
     if (survivorState == SurvivorState::IN_CURE) {
-        float gain = dt / cureTime * maxHP;
+        // The curer's cure track sets the pace: it is what the player upgrades, and the player's
+        // own survivor is never cured (going down ends the match), so an upgrade read from the
+        // patient would never pay.
+        const SurvivorComp* curer = whoCureMeSurvivorComp.get();
+        float gain = dt / (curer ? curer->cureTime : cureTime) * maxHP;
         curHP += gain;
         if (hpBar)
             hpBar->LoseHp(-gain);

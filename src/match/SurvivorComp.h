@@ -53,7 +53,7 @@ public:
     int cureLevel = 1;
     float moveBaseSpeed = 0;
     float addMoveSpeed = 0;
-    float cureTime = 1;
+    float cureTime = 1;  // seconds this survivor takes to cure a fellow from 0 to full
     float curHP = 0;
     float maxHP = 0;
     GamePlayComp* gamePlayComp = nullptr;

@@ -34,6 +34,7 @@ struct Blueprint {
     std::vector<std::string> grid;
     int width = 0;
     int height = 0;
+    int gridLine = 1;  // line of the file that holds the first grid row
 
     char At(int c, int r) const {
         if (r < 0 || r >= height || c < 0 || c >= width)
@@ -53,7 +54,7 @@ struct Failure {
     std::ostringstream o;
     o << bp.file;
     if (row >= 0)
-        o << ":" << row + 1 << ":" << col + 1;
+        o << ":" << bp.gridLine + row << ":" << col + 1;
     o << ": " << message;
     throw Failure{o.str()};
 }
@@ -85,9 +86,10 @@ Blueprint ReadBlueprint(const fs::path& path) {
         std::getline(ls, rest);
         rest.erase(0, rest.find_first_not_of(' '));
         try {
-            if (key == "grid")
+            if (key == "grid") {
                 inGrid = true;
-            else if (key == "name")
+                bp.gridLine = lineNo + 1;
+            } else if (key == "name")
                 bp.name = rest;
             else if (key == "cell")
                 bp.cell = std::stof(rest);

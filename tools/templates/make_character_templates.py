@@ -199,7 +199,7 @@ def scan():
     # The view cone: its mesh is made by the hitman; the material glows with "_Emission".
     return node("Scan", pos=(0, 0.05, 0), components=[
         {"type": "MeshRenderer", "material": {"shader": "Unlit", "blend": "Alpha",
-                                              "_Color": "#FFFFFF40", "_Emission": "#40FF4980",
+                                              "_Color": "#00000080", "_Emission": "#40FF4980",
                                               "sortingOrder": -1}}])
 
 

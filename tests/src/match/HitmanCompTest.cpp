@@ -1,3 +1,5 @@
+#include "engine/render/MeshRenderer.h"
+
 #include "CharacterTestWorld.h"
 
 using namespace CharTest;
@@ -43,8 +45,13 @@ TEST(HitmanCone, SeesASurvivorInTheOpenButNotBehindAWallAndWallsCutTheCone) {
     CharWorld w;
     HitmanComp& h = w.Hitman(1, {0, 0, 0}, 0, false);
     SurvivorComp& s = w.Survivor(1, {0, 0, 4}, false);
+    auto emission = [&] {
+        return h.scanGo->GetComponent<MeshRenderer>()->material().GetColor("_Emission");
+    };
+    EXPECT_EQ(emission(), HitmanComp::kNormalColor);
     w.Step(2);
     EXPECT_TRUE(h.SawSurvivorLastFrame());
+    EXPECT_EQ(emission(), HitmanComp::kFindColor);
     EXPECT_EQ(s.survivorState, SurvivorState::MOVE);  // 4 m is beyond killDis
     // Survivors do not shorten the cone.
     EXPECT_NEAR(glm::length(MiddleRim(h)), h.scanRadius, 1e-3);
@@ -52,6 +59,7 @@ TEST(HitmanCone, SeesASurvivorInTheOpenButNotBehindAWallAndWallsCutTheCone) {
     w.Wall("Wall", {0, 0, 2}, {6, 2, 0.5f});
     w.Step(2);
     EXPECT_FALSE(h.SawSurvivorLastFrame());
+    EXPECT_EQ(emission(), HitmanComp::kNormalColor);
     // The ray ahead ends on the wall's near face.
     EXPECT_NEAR(MiddleRim(h).z, 1.75f, 0.05f);
     EXPECT_NEAR(MiddleRim(h).x, 0, 1e-3);

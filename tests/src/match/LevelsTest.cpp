@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "core/GameComponents.h"
+#include "effects/MaterialsManager.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
+#include "engine/render/Material.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
 #include "match/DoorComp.h"
@@ -127,6 +129,32 @@ TEST_P(LevelsTest, HasEveryObjectTheMatchLooksUp) {
     }
     EXPECT_GE(thresholds, 1);
     EXPECT_NE(Parameters::Instance(), nullptr);
+}
+
+TEST_P(LevelsTest, ColourSchemesRecolourTheFourSharedMaterials) {
+    MaterialsManager* m = MaterialsManager::Instance();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->SchemeCount(), 4);
+    auto wall = Engine::Materials::Load(m->wallMaterial);
+    auto base = Engine::Materials::Load(m->wallBaseMaterial);
+    auto ground = Engine::Materials::Load(m->groundMaterial);
+    auto env = Engine::Materials::Load(m->environmentMaterial);
+    ASSERT_TRUE(wall && base && ground && env);
+    for (int idx : {2, 0, 3}) {
+        EXPECT_EQ(m->ResetMatColor(idx), idx);
+        const auto i = static_cast<std::size_t>(idx);
+        EXPECT_EQ(wall->color(), m->wallColors[i]);
+        EXPECT_EQ(base->color(), m->wallBaseColors[i]);
+        EXPECT_EQ(ground->color(), m->groundColors[i]);
+        EXPECT_EQ(env->color(), m->environmentColors[i]);
+    }
+    // A negative index draws a scheme; one past the arrays changes nothing.
+    const int drawn = m->ResetMatColor(-1);
+    ASSERT_GE(drawn, 0);
+    ASSERT_LT(drawn, 4);
+    EXPECT_EQ(wall->color(), m->wallColors[static_cast<std::size_t>(drawn)]);
+    EXPECT_EQ(m->ResetMatColor(4), -1);
+    EXPECT_EQ(wall->color(), m->wallColors[static_cast<std::size_t>(drawn)]);
 }
 
 TEST_P(LevelsTest, EveryBoxGateAndExitIsReachableFromEverySpawnPoint) {

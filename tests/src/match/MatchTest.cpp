@@ -288,6 +288,97 @@ TEST_F(MatchTest, PlayerChosenAsHitmanHuntsAndWinsOnTimeOut) {
     EXPECT_EQ(sink.r.key, 0);
 }
 
+TEST_F(MatchTest, ABotEscapingWhileThePlayerHuntsIsTheHitmansLoss) {
+    Listener lose(MsgType::OnGameLose), stop(MsgType::StopCountDown);
+    MatchParams params;
+    params.startType = 2;
+    params.hitmanId = 2;
+    GamePlayComp& gp = Start("Map1", 5, params);
+    gp.ReadyEnd();
+    Step(2.0f);
+    ASSERT_EQ(gp.gameState, STATE::HUNTER);
+    ASSERT_TRUE(gp.selfIsHitman);
+    ASSERT_FALSE(gp.survivorComps.empty());
+    gp.BoxOpenAllDoor();
+    Step(5.0f);
+    ASSERT_EQ(gp.gameState, STATE::HUNTER);
+    std::vector<ExitComp*> exits;
+    gp.gameScene->GetComponentsInChildren(exits, true);
+    ASSERT_FALSE(exits.empty());
+    SurvivorComp& bot = *gp.survivorComps[0];
+    ASSERT_NE(bot.navMeshAgent, nullptr);
+    bot.navMeshAgent->Warp(exits[0]->transform().Find("GameEnd")->position());
+    Step(0.1f);
+    EXPECT_EQ(gp.gameState, STATE::HITMAN_LOSE);
+    EXPECT_EQ(bot.survivorState, SurvivorState::GAME_END);
+    EXPECT_TRUE(gp.isGameEnd);
+    EXPECT_EQ(stop.count, 1);
+    Step(6.5f);
+    EXPECT_EQ(lose.count, 0);  // close-ups and the cage come first
+    GameObject* cage = nullptr;
+    for (Engine::Transform* c : gp.gameScene->transform().children())
+        if (c->gameObject().name() == "Cage")
+            cage = &c->gameObject();
+    ASSERT_NE(cage, nullptr);
+    EXPECT_NEAR(cage->transform().position().y, gp.hitmanComp->transform().position().y, 0.05f);
+    Step(1.0f);
+    ASSERT_EQ(lose.count, 1);
+    EXPECT_EQ(lose.last.GetInt(0), 2);
+    EXPECT_FALSE(lose.last.GetBool(1));
+    EXPECT_FALSE(sink.r.win);
+    EXPECT_TRUE(sink.r.isHitman);
+    EXPECT_EQ(sink.r.key, 0);
+    // A time-out after the result is ignored.
+    gp.TimeEnd();
+    Step(0.1f);
+    EXPECT_EQ(gp.gameState, STATE::HITMAN_LOSE);
+    EXPECT_EQ(sink.r.calls, 1);
+}
+
+TEST_F(MatchTest, SideByChanceFollowsTheLevelsHitmanRate) {
+    // Level 3 gives the hitman side with probability 1.
+    MatchParams params;
+    params.hitmanId = 5;
+    GamePlayComp& gp = Start("Map1", 2, params);
+    gp.ReadyEnd();
+    Step(2.0f);
+    ASSERT_NE(gp.hitmanComp, nullptr);
+    EXPECT_TRUE(gp.selfIsHitman);
+    EXPECT_EQ(gp.hitmanComp->skinId, 5);
+}
+
+TEST_F(MatchTest, AResultDuringTheDoorCutSceneKeepsItsStateAndFrozenInput) {
+    GamePlayComp& gp = Start("Tutorial", 0);
+    gp.ReadyEnd();
+    Step(0.2f);
+    gp.BoxOpenAllDoor();
+    Step(1.0f);
+    gp.TimeEnd();
+    EXPECT_EQ(gp.gameState, STATE::SURVIVOR_LOSE);
+    Step(5.0f);  // the cut-scene runs to its end
+    EXPECT_EQ(gp.gameState, STATE::SURVIVOR_LOSE);
+    EXPECT_TRUE(gp.moveComp->isStopMove);
+    for (DoorComp* d : gp.doorComps)
+        EXPECT_FALSE(d->transform().Find("Model")->gameObject().activeSelf());
+}
+
+TEST_F(MatchTest, ALevelWithoutItemPointsSpawnsNoItems) {
+    Config::ConfigMan::Instance().SetWinCount(0);
+    world.LoadSceneAdditive("Tutorial");
+    Step(0.2f);
+    world.Destroy(
+        GameObject::Find("GameScene")->transform().Find("Scene/ItemPoints")->gameObject());
+    Step(1.0f);
+    GamePlayComp& gp = *GamePlayComp::Instance();
+    gp.GameSceneStart("Tutorial", {});
+    EXPECT_TRUE(gp.randomItemPoints.empty());
+    EXPECT_EQ(gp.itemPosRandIdx, 0);
+    gp.ReadyEnd();
+    Step(0.2f + Parameters::Get().startItemRandomTime + Parameters::Get().randomItemTime * 2);
+    EXPECT_TRUE(gp.hasFirstGen);
+    EXPECT_TRUE(gp.itemList.empty());
+}
+
 TEST_F(MatchTest, LevelTwoTurnsTheSecondSurvivorIntoAHarmlessHitman) {
     Listener guide(MsgType::GuideStep), skillInit(MsgType::OnSkillInit);
     GamePlayComp& gp = Start("Tutorial", 1);
@@ -436,6 +527,7 @@ TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
     Step(6.0f);
     ASSERT_EQ(gp.gameState, STATE::HUNTER);
     ASSERT_NE(gp.hitmanComp, nullptr);
+    EXPECT_FALSE(gp.selfIsHitman);  // startType 1 never hands the player the hitman
     ASSERT_GE(gp.survivorComps.size(), 2u);
     SurvivorComp& a = *gp.survivorComps[0];
     SurvivorComp& b = *gp.survivorComps[1];

@@ -16,7 +16,7 @@ TEST(SurvivorStats, ComeFromTheLevelAndInfoTables) {
     EXPECT_TRUE(s.rigidBody->isKinematic());  // bots ride their agents
 }
 
-TEST(SurvivorCure, TheDownedHealsAtItsOwnCureTimeAndTheCurerGetsTheRescue) {
+TEST(SurvivorCure, TheDownedHealsAtTheCurersRateAndTheCurerGetsTheRescue) {
     CharWorld w;
     MsgSpy status(MsgType::SetPlayerStatus);
     SurvivorComp& player = w.Survivor(1, {0, 0, 0}, true, 1);  // CureTime 8
@@ -38,9 +38,9 @@ TEST(SurvivorCure, TheDownedHealsAtItsOwnCureTimeAndTheCurerGetsTheRescue) {
 
     float before = down.curHP;
     w.Run(3.0f);
-    EXPECT_NEAR(down.curHP - before, 3.0f / 6.0f * down.maxHP, 1.0f);
+    EXPECT_NEAR(down.curHP - before, 3.0f / 8.0f * down.maxHP, 1.0f);
 
-    w.Run(3.5f);
+    w.Run(5.5f);
     EXPECT_EQ(down.survivorState, SurvivorState::MOVE);
     EXPECT_FLOAT_EQ(down.curHP, down.maxHP);
     EXPECT_EQ(player.survivorState, SurvivorState::MOVE);
@@ -59,7 +59,7 @@ TEST(SurvivorCure, WalkingAwayDropsTheCureAndKeepsTheHitPointsGained) {
     w.Run(2.0f);
     ASSERT_EQ(down.survivorState, SurvivorState::IN_CURE);
     float gained = down.curHP;
-    EXPECT_NEAR(gained, -20 + 2.0f / down.cureTime * down.maxHP, 1.0f);
+    EXPECT_NEAR(gained, -20 + 2.0f / player.cureTime * down.maxHP, 1.0f);
     player.transform().SetPosition({-3, 0, 0});
     w.Step(2);
     EXPECT_EQ(down.survivorState, SurvivorState::DEAD);

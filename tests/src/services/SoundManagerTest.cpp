@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/GameComponents.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Json.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
@@ -128,6 +131,27 @@ TEST_F(SoundManagerTest, WithoutAManagerEveryOperationIsHarmless) {
     SoundManager::ResumeMusic();
     SoundManager::RefreshMusic();
     EXPECT_EQ(SoundManager::GetSoundObject(), nullptr);
+}
+
+TEST(SoundManagerTemplate, TheShippedManagerHasEveryClipAndMakesPlayersFromItsTemplate) {
+    Engine::RegisterEngineComponents();
+    RegisterGameComponents();
+    Engine::World world;
+    Engine::GameObject* go = Engine::Instantiate("templates/Services/SoundManager");
+    ASSERT_NE(go, nullptr);
+    SoundManager* m = SoundManager::Instance();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->clips.size(), static_cast<std::size_t>(kAudioTypeCount));
+    for (int i = 0; i < kAudioTypeCount; ++i) {
+        ASSERT_NE(m->clips[static_cast<std::size_t>(i)], nullptr) << i;
+        EXPECT_EQ(
+            m->clips[static_cast<std::size_t>(i)]->name().find(kClipNames[i]) != std::string::npos,
+            true)
+            << m->clips[static_cast<std::size_t>(i)]->name();
+    }
+    ASSERT_NE(m->soundObjectTemplate, nullptr);
+    SoundManager::PlaySound(AudioTypes::AT_OpenCase);
+    EXPECT_EQ(m->createdCount(), 1);
 }
 
 }  // namespace

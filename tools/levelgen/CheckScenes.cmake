@@ -1,0 +1,20 @@
+# Regenerates the level scenes into a scratch folder and fails when any differs from the
+# committed one, so a blueprint edit is never left without its scene.
+#   cmake -DGEN=<levelgen> -DMAPS=<blueprints> -DSCENES=<assets/scenes> -DOUT=<scratch> -P CheckScenes.cmake
+file(REMOVE_RECURSE ${OUT})
+file(MAKE_DIRECTORY ${OUT})
+execute_process(COMMAND ${GEN} ${MAPS} ${OUT} RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "levelgen failed: ${err}")
+endif()
+file(GLOB generated ${OUT}/*.json)
+if(NOT generated)
+  message(FATAL_ERROR "levelgen wrote no scene")
+endif()
+foreach(f ${generated})
+  get_filename_component(name ${f} NAME)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${f} ${SCENES}/${name} RESULT_VARIABLE diff)
+  if(NOT diff EQUAL 0)
+    message(FATAL_ERROR "assets/scenes/${name} is out of date: run levelgen ${MAPS} ${SCENES}")
+  endif()
+endforeach()
