@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "match/CharacterHooks.h"
+#include "match/MatchHooks.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
@@ -56,6 +57,15 @@ public:
     }
 };
 
+// Finished matches are booked into the progress model.
+class ProgressSink final : public IMatchResultSink {
+public:
+    void GameEnd(bool win, bool isHitman, int key, int kill, int rescue) override {
+        DB::GameDataMan::Instance().GameEnd(win, isHitman, key, kill, rescue);
+    }
+};
+ProgressSink progressSink;
+
 // The controller installed by the loaded level, else the level's GamePlayComp; null when the
 // level has neither.
 IMatchController* Controller() {
@@ -84,6 +94,8 @@ void GameMan::Awake() {
     world.GetSystem<Engine::RenderSystem>().AddOverlay(
         world.GetSystem<Engine::UI::UiSystem>().drawList(), 100);
     CharacterHooks::SetDebugViews(isDebug);
+    if (!MatchHooks::ResultSink())
+        MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
     if (Wins() >= 2)
         PushMainPanel();
@@ -101,6 +113,8 @@ void GameMan::OnApplicationQuit() {
 }
 
 void GameMan::OnDestroy() {
+    if (MatchHooks::ResultSink() == &progressSink)
+        MatchHooks::SetResultSink(nullptr);
     Engine::World& world = gameObject().world();
     if (auto* render = world.FindSystem<Engine::RenderSystem>())
         if (auto* ui = world.FindSystem<Engine::UI::UiSystem>())
