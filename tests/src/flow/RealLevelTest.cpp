@@ -50,7 +50,7 @@ TEST_F(RealLevelTest, TheHudDrivesTheShippedFirstMatchToItsTimeUpLoss) {
     Tovu::GamePlayComp* game = Tovu::GamePlayComp::Instance();
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->gameState, STATE::PREPARE);
-    EXPECT_EQ(Tovu::GameMan::Instance()->curLevelName, "Map1");
+    EXPECT_EQ(Tovu::GameMan::Instance()->curLevelName, "Tutorial");
 
     // The count-in's end is the HUD's ReadyEnd: the first level hunts without a hitman.
     Seconds(4.3f);
