@@ -2,42 +2,14 @@
 // allocates nothing once warm: this program counts every heap allocation.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "core/MsgDispatcher.h"
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-// Our operator new is malloc underneath, so freeing with free() is the matching release; GCC
-// cannot see that once the operators are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -68,7 +40,7 @@ void BM_SendToTenHandlers(benchmark::State& state) {
     for (int i = 0; i < 100; ++i)
         MsgDispatcher::Send(MsgType::GetCoinAnim, Payload{Engine::Vector3(1, 2, 3), 50});
 
-    long long before = gAllocations.load();
+    long long before = AllocationCount();
     std::int64_t sends = 0;
     for (auto _ : state) {
         // Built per send as a sender does: the payload lives inline, on the stack.
@@ -76,7 +48,7 @@ void BM_SendToTenHandlers(benchmark::State& state) {
         MsgDispatcher::Send(MsgType::GetCoinAnim, payload);
         ++sends;
     }
-    long long allocations = gAllocations.load() - before;
+    long long allocations = AllocationCount() - before;
     benchmark::DoNotOptimize(listeners[0].total);
     state.counters["allocs_per_send"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(sends));
@@ -94,10 +66,10 @@ void BM_SendEmpty(benchmark::State& state) {
         MsgDispatcher::Register(MsgType::HideGuideGesture,
                                 MsgHandler::Of<&CoinListener::OnEmpty>(l));
     MsgDispatcher::Send(MsgType::HideGuideGesture);
-    long long before = gAllocations.load();
+    long long before = AllocationCount();
     for (auto _ : state)
         MsgDispatcher::Send(MsgType::HideGuideGesture);
-    if (gAllocations.load() != before)
+    if (AllocationCount() != before)
         state.SkipWithError("an empty send allocated");
     MsgDispatcher::UnRegisterAll(MsgType::HideGuideGesture);
 }

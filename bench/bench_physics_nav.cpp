@@ -7,6 +7,8 @@
 //   BakeNavMesh40x40With60Walls  a full navigation-mesh bake of that level.
 #include <benchmark/benchmark.h>
 
+#include "AllocationCounter.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,50 +23,6 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-// Counting every allocation of the program shows whether the frame loop allocates. These
-// replacements pair malloc with free throughout, which GCC cannot see across the calls.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace Engine;
 
@@ -155,13 +113,13 @@ void FrameSixAgentsAndViewCone(benchmark::State& state) {
     long allocations = 0;
     long frameCount = 0;
     for (auto _ : state) {
-        long before = gAllocations.load(std::memory_order_relaxed);
+        long before = AllocationCount();
         auto t0 = std::chrono::steady_clock::now();
         level.KeepWalking();
         level.world.Step(kFrame);
         benchmark::DoNotOptimize(level.ViewCone());
         auto t1 = std::chrono::steady_clock::now();
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += AllocationCount() - before;
         ++frameCount;
         if (frames.size() < frames.capacity())
             frames.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());

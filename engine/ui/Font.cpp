@@ -367,7 +367,7 @@ struct TextCache::Impl {
     using Lru = std::list<std::pair<Key, RenderedTextPtr>>;
     Lru lru;
     std::unordered_map<Key, Lru::iterator, KeyHash, KeyEq> map;
-    std::size_t capacity = 1024;
+    std::size_t capacity = 256;  // a screenful of labels many times over
     std::uint64_t hits = 0, misses = 0;
 };
 

@@ -50,6 +50,8 @@ struct AutoplayRunner::Watch {
     std::vector<Bot> bots;
     float sampleTimer = 0;
     float longestStuck = 0;
+    std::string stuckBot;
+    Vector3 stuckAt{0, 0, 0};
 
     MsgHandler onKey = MsgHandler::Closure([this](const Payload&) { ++keys; });
     MsgHandler onEnd = MsgHandler::Closure([this](const Payload&) { finished = true; });
@@ -135,7 +137,11 @@ void AutoplayRunner::Frame() {
             else
                 it->stuck = 0;
             it->last = p;
-            w.longestStuck = std::max(w.longestStuck, it->stuck);
+            if (it->stuck > w.longestStuck) {
+                w.longestStuck = it->stuck;
+                w.stuckBot = go.name();
+                w.stuckAt = p;
+            }
         };
         for (SurvivorComp* s : game->survivorComps)
             if (s && s->isAI)
@@ -213,6 +219,13 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
     r.keys = watch_->keys;
     r.duration = std::max(0.0f, std::min(watch_->huntClock, kMatchClock));
     r.longestStuck = std::max(watch_->longestStuck, pilot_.longestStuck());
+    if (watch_->longestStuck > 10)
+        Engine::Log::Warning("autoplay seed {}: bot {} stood {:.1f} s at ({:.1f}, {:.1f})", seed,
+                             watch_->stuckBot, watch_->longestStuck, watch_->stuckAt.x,
+                             watch_->stuckAt.z);
+    if (pilot_.longestStuck() > 10)
+        Engine::Log::Warning("autoplay seed {}: the seat stood {:.1f} s", seed,
+                             pilot_.longestStuck());
     if (game) {
         r.kills = game->hitmanComp ? game->hitmanComp->killNum : 0;
         r.rescues = game->rescue;

@@ -37,10 +37,9 @@ float Flat(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 void BotPilot::Reset() {
-    if (pressed_)
-        Finger(false, {});
-    pressed_ = false;
+    // A held finger is lifted by the next Drive, inside a frame, so the joystick sees it.
     sinceProgress_ = 0;
+    longestStuck_ = 0;
     unstickTimer_ = 0;
     goalTimer_ = 0;
     fleeing_ = false;

@@ -30,7 +30,7 @@ public:
     void Drive(Engine::World& world);
     // The longest stretch the seat stood still while it meant to move, in seconds.
     float longestStuck() const { return longestStuck_; }
-    // Lets go of the joystick (between matches).
+    // Forgets the last match; a finger still down is lifted by the next Drive.
     void Reset();
 
 private:

@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "match/CharacterHooks.h"
+#include "match/MatchHooks.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
@@ -33,6 +34,45 @@ const Config::Level::Row* LevelRow(int level) {
 
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
+}
+
+// The level's match controller as the flow drives it.
+class GamePlayController final : public IMatchController {
+public:
+    void GameSceneStart(std::string_view levelName, const MatchParams& params) override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->GameSceneStart(levelName, params);
+    }
+    void ReadyEnd() override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->ReadyEnd();
+    }
+    void TimeEnd() override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->TimeEnd();
+    }
+    void BoxOpenAllDoor() override {
+        if (GamePlayComp* g = GamePlayComp::Instance())
+            g->BoxOpenAllDoor();
+    }
+};
+
+// Finished matches are booked into the progress model.
+class ProgressSink final : public IMatchResultSink {
+public:
+    void GameEnd(bool win, bool isHitman, int key, int kill, int rescue) override {
+        DB::GameDataMan::Instance().GameEnd(win, isHitman, key, kill, rescue);
+    }
+};
+ProgressSink progressSink;
+
+// The controller installed by the loaded level, else the level's GamePlayComp; null when the
+// level has neither.
+IMatchController* Controller() {
+    if (IMatchController* c = MatchFlow::Controller())
+        return c;
+    static GamePlayController gamePlay;
+    return GamePlayComp::Instance() ? &gamePlay : nullptr;
 }
 
 std::string PanelName(UI::PanelType t) {
@@ -54,6 +94,8 @@ void GameMan::Awake() {
     world.GetSystem<Engine::RenderSystem>().AddOverlay(
         world.GetSystem<Engine::UI::UiSystem>().drawList(), 100);
     CharacterHooks::SetDebugViews(isDebug);
+    if (!MatchHooks::ResultSink())
+        MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
     if (Wins() >= 2)
         PushMainPanel();
@@ -71,6 +113,8 @@ void GameMan::OnApplicationQuit() {
 }
 
 void GameMan::OnDestroy() {
+    if (MatchHooks::ResultSink() == &progressSink)
+        MatchHooks::SetResultSink(nullptr);
     Engine::World& world = gameObject().world();
     if (auto* render = world.FindSystem<Engine::RenderSystem>())
         if (auto* ui = world.FindSystem<Engine::UI::UiSystem>())
@@ -177,7 +221,7 @@ Payload GameMan::HudCallbacks() {
     // The match controller is looked up when a callback runs: it belongs to the loaded level.
     const auto controller = [](void (IMatchController::*call)()) {
         return PayloadCallback([call](const Payload&) {
-            if (IMatchController* c = MatchFlow::Controller())
+            if (IMatchController* c = Controller())
                 (c->*call)();
             else
                 Engine::Log::Error("no match controller in the loaded level");
@@ -218,7 +262,7 @@ void GameMan::GameSceneStart(std::string_view levelName) {
             lastColorIdx_ = m->ResetMatColor(colorIdx);
     }
     curLevelName = std::string(levelName);
-    if (IMatchController* c = MatchFlow::Controller())
+    if (IMatchController* c = Controller())
         c->GameSceneStart(levelName, matchParams());
     else
         Engine::Log::Error("level scene {} has no match controller", levelName);

@@ -30,7 +30,10 @@ GameObject* UIFactory::UIItemParent() {
         return s.parent.get();
     GameObject* canvas = GameObject::Find("Canvas");
     if (!canvas) {
-        Engine::Log::Error("no \"Canvas\" object for the UI items");
+        static bool warned = false;
+        if (!warned)
+            Engine::Log::Warning("no \"Canvas\" object: UI items are not shown");
+        warned = true;
         return nullptr;
     }
     GameObject& p = Engine::World::Current().CreateObject("UIItemParent", &canvas->transform());
@@ -44,14 +47,13 @@ GameObject* UIFactory::UIItemParent() {
 }
 
 GameObject* UIFactory::MakeItem(const char* path, bool first) {
+    // Without a UI root (a match run without its HUD) there is nowhere to show an item.
+    GameObject* parent = UIItemParent();
+    if (!parent)
+        return nullptr;
     GameObject* go = Engine::Instantiate(path);
     if (!go)
         return nullptr;
-    GameObject* parent = UIItemParent();
-    if (!parent) {
-        Engine::Destroy(*go);
-        return nullptr;
-    }
     go->transform().SetParent(&parent->transform(), false);
     go->transform().SetLocalScale({1, 1, 1});
     go->transform().SetLocalRotation(Engine::Quat::Identity());

@@ -137,6 +137,11 @@ void HpBar::LoseHp(float hurt) {
     sequenceDelay = &t;
 }
 
+void HpBar::SetVisible(bool visible) {
+    if (gameObject().activeSelf() != visible)
+        gameObject().SetActive(visible);
+}
+
 void HpBar::TrailEnded() {
     canvasGroup->alpha = curLife <= 0 ? 0.0f : 1.0f;
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "match/CharacterHooks.h"
 
 namespace Tovu::UI {
 
@@ -37,7 +38,7 @@ protected:
 // up with it over three seconds per full bar, after which an empty bar fades out.
 // Template fields: "fill", "fillDelay" (objects with Images), "size" (scale of the "Bar"),
 // "hpDelayTime".
-class HpBar : public FollowItem {
+class HpBar : public FollowItem, public IHpBar {
 public:
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;
@@ -45,7 +46,9 @@ public:
 
     void Init(Engine::GameObject* holder, float hp);
     // Takes `hurt` life (a negative amount heals), never below 0 or above the maximum.
-    void LoseHp(float hurt);
+    void LoseHp(float hurt) override;
+    // The survivor shows and hides its own bar.
+    void SetVisible(bool visible) override;
     void RecycleSelf();
 
     Engine::Vector3 size{1, 1, 1};

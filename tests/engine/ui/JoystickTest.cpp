@@ -130,3 +130,51 @@ TEST_F(JoystickTest, GamepadStickDrivesItAndAFingerTakesOver) {
     UiBot::Step(world);
     EXPECT_EQ(j.ups, 1);
 }
+
+namespace {
+// A stick whose base appears under the finger and trails it past the rim, as the match's
+// floating and dynamic modes do, built only on the joystick's hooks.
+class TrailingStick : public Joystick {
+public:
+    void OnPointerDown(PointerEventData& e) override {
+        background()->SetAnchoredPosition(ScreenToAnchored(e.position));
+        Joystick::OnPointerDown(e);
+    }
+    float moveThreshold = 1;
+
+protected:
+    void HandleInput(float magnitude, Vector2 normalised, Vector2 radius) override {
+        if (magnitude > moveThreshold)
+            background()->SetAnchoredPosition(background()->anchoredPosition() +
+                                              normalised * (magnitude - moveThreshold) * radius);
+        Joystick::HandleInput(magnitude, normalised, radius);
+    }
+};
+}  // namespace
+
+TEST_F(UiTest, JoystickHooksLetTheBaseFollowTheFinger) {
+    auto& zone = ImageElement("Zone", {720, 600}, {0, -340});
+    auto& base = Element("Base", {200, 200}, {0, 0}, &zone.gameObject());
+    Element("Handle", {80, 80}, {}, &base.gameObject());
+    auto& stick = zone.gameObject().AddComponent<TrailingStick>();
+    Json def = {{"background", "Base"}, {"handle", "Base/Handle"}};
+    FieldReader f(def, "test");
+    stick.Load(f);
+    for (auto& r : f.pendingRefs())
+        r.assign(&zone.transform().Find(r.path)->gameObject());
+    UiBot::Step(world);
+
+    auto& in = Input::Instance();
+    in.PushPointer({1, PointerPhase::Down, {200, 1000}});  // a finger left of the base
+    UiBot::Step(world);
+    EXPECT_NEAR(base.ScreenCenterTopLeft().x, 200, 1e-3f);
+    EXPECT_NEAR(base.ScreenCenterTopLeft().y, 1000, 1e-3f);
+    in.PushPointer({1, PointerPhase::Move, {200 + 300, 1000}});  // three radii to the right
+    UiBot::Step(world);
+    // The base has moved so the finger sits on its rim, and the input is full right.
+    EXPECT_NEAR(base.ScreenCenterTopLeft().x, 400, 1e-3f);
+    EXPECT_NEAR(stick.input().x, 1, 1e-4f);
+    in.PushPointer({1, PointerPhase::Up, {500, 1000}});
+    UiBot::Step(world);
+    EXPECT_FALSE(stick.held());
+}

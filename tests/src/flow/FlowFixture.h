@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "config/ConfigMan.h"
 #include "core/GameComponents.h"
 #include "core/GameMan.h"
 #include "core/MatchFlow.h"
@@ -46,11 +47,18 @@ protected:
         assets_ = new TestSupport::TempDir();
         const fs::path src = TOVU_TEST_ASSETS_DIR;
         fs::copy(src, assets_->path(), fs::copy_options::recursive);
-        for (const char* map : {"Map1", "Map2", "Map3"})
+        for (const char* map : {"Tutorial", "Map1", "Map2", "Map3", "Map4"})
             TestSupport::WriteFile(
                 assets_->path() / "scenes" / (std::string(map) + ".json"),
                 std::string(R"({"name": ")") + map +
-                    R"(", "objects": [{"name": "GameScene", "components": [{"type": "RecordingMatch"}]}]})");
+                    R"(", "objects": [{"name": "GameScene", "components": [{"type": "RecordingMatch"},
+                       {"type": "MaterialsManager", "wallMaterial": "materials/Wall",
+                        "wallBaseMaterial": "materials/WallBase", "groundMaterial": "materials/Ground",
+                        "environmentMaterial": "materials/Environment",
+                        "wallColors": ["#E9D8C4", "#C9E4F2", "#F3D1DC", "#D6EBCB"],
+                        "wallBaseColors": ["#A98E74", "#6E9BB8", "#C08898", "#86A877"],
+                        "groundColors": ["#F6EFE4", "#EAF4F9", "#FBEFF2", "#EFF7EA"],
+                        "environmentColors": ["#8FC97A", "#7FB7D9", "#E6A0B4", "#A5CF8A"]}]}]})");
     }
     static void TearDownTestSuite() {
         delete assets_;
@@ -102,7 +110,17 @@ protected:
                 names.push_back(v->gameObject().name());
         return names;
     }
-    bool LevelLoaded(std::string_view name = "Map1") const {
+    // The map the table names for the player's next level (wins + 1, else the last row).
+    static std::string CurrentMap() {
+        auto& levels = Tovu::Config::ConfigMan::Instance().Data<Tovu::Config::Level>();
+        const int wins = Tovu::DB::GameDataMan::Instance().gameWin;
+        const auto* row = levels.Find_level(std::to_string(wins + 1));
+        if (!row && levels.NumRows() > 0)
+            row = levels.GetAt(levels.NumRows() - 1);
+        return row ? row->MapName : std::string();
+    }
+    bool LevelLoaded() const { return LevelLoaded(CurrentMap()); }
+    bool LevelLoaded(std::string_view name) const {
         Engine::Scene* s = world_.GetScene(name);
         return s && s->isLoaded();
     }

@@ -145,7 +145,7 @@ TEST_F(ResultTest, TheFirstWinGoesStraightOnToTheSecondTutorialMatch) {
     EXPECT_EQ(over.count, 0);
     EXPECT_FALSE(log.Contains(Engine::LogLevel::Info, "the home screen is not there yet"));
     EXPECT_EQ(Man().startType, 1);
-    EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart Map1"});
+    EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart " + CurrentMap()});
     EXPECT_EQ(Stack(), std::vector<std::string>{"GameUIPanel"});
     EXPECT_FALSE(win->gameObject().activeSelf());
 }
@@ -163,7 +163,7 @@ TEST_F(ResultTest, LosingOffersARestartAndNoWayHomeDuringTheTutorial) {
     ASSERT_TRUE(Click("Canvas/LosePanel/PanelRoot/UiRoot/RestartBtn"));
     EXPECT_FALSE(go->activeSelf());
     Seconds(2.5f);
-    EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart Map1"});
+    EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart " + CurrentMap()});
     EXPECT_EQ(Man().startType, 0);
     EXPECT_EQ(Stack().back(), "GameUIPanel");
 }

@@ -46,14 +46,15 @@ protected:
         Seconds(0.9f);
         EXPECT_TRUE(RecordingMatch::calls.empty());
         Seconds(0.2f);
-        ASSERT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart Map1"});
+        ASSERT_EQ(RecordingMatch::calls,
+                  std::vector<std::string>{"GameSceneStart " + CurrentMap()});
         const MatchParams& p = RecordingMatch::lastParams;
         EXPECT_EQ(p.startType, 0);
         for (int v : {p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId, p.survivorLevel1,
                       p.survivorLevel2})
             EXPECT_EQ(v, 1);
         EXPECT_EQ(Stack(), std::vector<std::string>{"GameUIPanel"});
-        EXPECT_EQ(Man().curLevelName, "Map1");
+        EXPECT_EQ(Man().curLevelName, CurrentMap());
         EXPECT_EQ(Model().startGameCount, started + 1);
     }
 };
@@ -123,7 +124,8 @@ TEST_F(FlowTest, ReplayNeverLoadsBeforeTheOldLevelHasUnloaded) {
     Man().LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
     Seconds(1.5f);
     ASSERT_TRUE(LevelLoaded());
-    Engine::Scene* old = world_.GetScene("Map1");
+    const std::string map = CurrentMap();
+    Engine::Scene* old = world_.GetScene(map);
     Man().ReplayGame(1, 1, 1, 1, 1, 1, 1);
     bool unloaded = false;
     int matchingShownWhileOldLoaded = 0;
@@ -131,9 +133,9 @@ TEST_F(FlowTest, ReplayNeverLoadsBeforeTheOldLevelHasUnloaded) {
         Step();
         int maps = 0;
         for (auto& s : world_.scenes())
-            maps += s->name() == "Map1" && s->isLoaded();
+            maps += s->name() == map && s->isLoaded();
         EXPECT_LE(maps, 1);
-        if (!unloaded && (world_.GetScene("Map1") != old || !LevelLoaded()))
+        if (!unloaded && (world_.GetScene(map) != old || !LevelLoaded()))
             unloaded = true;
         if (!unloaded && !Stack().empty() && Stack().back() == "MatchingPanel")
             ++matchingShownWhileOldLoaded;
@@ -204,17 +206,12 @@ TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
     // Level 1 names scheme 0; a table row with -1 draws one of the four each match.
     SetWins(3);
     Launch();
-    // The scheme lives in the level scene; stand one up as the level would carry it.
-    auto& level = world_.CreateObject("LevelSchemes");
-    auto& schemes = level.AddComponent<Tovu::MaterialsManager>();
-    const std::vector<Engine::Color> four = {Engine::Color::Red(), Engine::Color::Green(),
-                                             Engine::Color::Blue(), Engine::Color::White()};
-    schemes.wallColors = schemes.wallBaseColors = schemes.groundColors = schemes.environmentColors =
-        four;
-    Man().GameSceneStart("Map1");
+    // The level scene carries its schemes.
+    Man().LoadPlayScene(Man().SelectedCharacters(0));
+    Seconds(1.2f);
     EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table
     auto* m = Tovu::MaterialsManager::Instance();
-    ASSERT_EQ(m, &schemes);
+    ASSERT_NE(m, nullptr);
     std::set<int> drawn;
     for (int i = 0; i < 40; ++i) {
         const int idx = m->ResetMatColor(-1);

@@ -7,6 +7,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "match/CharacterHooks.h"
 #include "ui/framework/Pools.h"
 #include "ui/framework/UIFactory.h"
 
@@ -53,6 +54,19 @@ TEST_F(UIFactoryTest, TheFirstItemMakesTheSharedParentUnderTheCanvas) {
     GuidePointer* g = UIFactory::GetGuidePointer(holder);
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->transform().GetSiblingIndex(), 0);
+    // Survivors ask through the character hook and get a pooled bar.
+    Tovu::IHpBar* hooked = Tovu::CharacterHooks::GetPlayerHpBar(holder->transform(), 60);
+    ASSERT_NE(dynamic_cast<HpBar*>(hooked), nullptr);
+    hooked->SetVisible(false);
+    EXPECT_FALSE(dynamic_cast<HpBar*>(hooked)->gameObject().activeSelf());
+}
+
+TEST_F(UIFactoryTest, WithoutACanvasThereIsNoBarAndNothingIsBuilt) {
+    Engine::World bare;  // a match world without its HUD
+    std::size_t before = bare.objectCount();
+    UIFactory::Reset();
+    EXPECT_EQ(UIFactory::GetPlayerHpBar(&bare.CreateObject("S"), 100), nullptr);
+    EXPECT_EQ(bare.objectCount(), before + 1);  // only the holder made here
 }
 
 TEST_F(UIFactoryTest, HealthBarDropsAtOnceAndTheTrailFollows) {
