@@ -231,3 +231,54 @@ TEST(HitmanSkill, SixOnlyLightsTheRingAndTheRingSpins) {
     h.ClearSkill();
     EXPECT_FALSE(ring->activeSelf());
 }
+
+TEST(SkillTimers, BotsArmTheirRefillTimersAndThePlayerHasNone) {
+    const Parameters p;  // the defaults the shipped levels keep
+    struct Case {
+        int id;
+        float survivorFill, hitmanFill;  // 0: no refill timer
+    };
+    const Case cases[] = {
+        {1, 0, 0},
+        {2, p.S2SkillFillTime, p.H2SkillFillTime},
+        {3, p.S3SkillFillTime, p.H3SkillFillTime},
+        {4, 0, p.H4SkillFillTime},
+        {5, p.S5SkillFillTime, p.H5SkillFillTime},
+        {6, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CharWorld w;
+        SurvivorComp& bot = w.Survivor(c.id, {0, 0, 10}, false);
+        EXPECT_EQ(bot.needFillTimer, c.survivorFill > 0);
+        if (c.survivorFill > 0) {
+            EXPECT_FLOAT_EQ(bot.skillFillTimer, c.survivorFill);
+        }
+        EXPECT_FALSE(bot.skill3CanFire);
+        EXPECT_FALSE(bot.hasTriggerSkill4);
+        EXPECT_FALSE(w.Survivor(c.id, {0, 0, 14}, true).needFillTimer);
+        HitmanComp& h = w.Hitman(c.id, {0, 0, 0}, 180, false);
+        EXPECT_EQ(h.needFillTimer, c.hitmanFill > 0);
+        if (c.hitmanFill > 0) {
+            EXPECT_FLOAT_EQ(h.skillFillTimer, c.hitmanFill);
+        }
+        EXPECT_FALSE(w.Hitman(c.id, {6, 0, 0}, 180, true).needFillTimer);
+    }
+}
+
+TEST(HitmanSkill, ADisguiseRunsOutAfterItsEffectTime) {
+    CharWorld w;
+    HitmanComp& h = w.Hitman(3, {0, 0, 0}, 0, false);
+    w.Survivor(1, {8, 0, -8}, false);
+    w.Step();
+    h.TriggerSkill();
+    EXPECT_TRUE(h.inClone);
+    EXPECT_FALSE(h.needFillTimer);
+    w.Run(w.params->H3SkillEffectTime + 0.1f);
+    EXPECT_FALSE(h.inClone);
+    EXPECT_EQ(h.transform().Find("Clone"), nullptr);
+    EXPECT_TRUE(h.transform().Find("Model")->gameObject().activeSelf());
+    EXPECT_TRUE(h.transform().Find("Scan")->gameObject().activeSelf());
+    EXPECT_TRUE(h.needFillTimer);
+    EXPECT_NEAR(h.skillFillTimer, w.params->H3SkillFillTime, 0.2f);
+}

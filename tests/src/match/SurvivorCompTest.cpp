@@ -1,3 +1,4 @@
+#include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 
 #include "CharacterTestWorld.h"
@@ -14,6 +15,23 @@ TEST(SurvivorStats, ComeFromTheLevelAndInfoTables) {
     EXPECT_FLOAT_EQ(s.curHP, 90);
     EXPECT_FLOAT_EQ(s.navMeshAgent->speed, 3.4f * w.params->AIMoveSpeed);
     EXPECT_TRUE(s.rigidBody->isKinematic());  // bots ride their agents
+}
+
+TEST(SurvivorStats, AnUnknownCharacterOrLevelIsLoggedAndKeepsTheDefaults) {
+    CharWorld w;
+    SurvivorComp& s = w.Survivor(1, {0, 0, 0}, false);
+    const float speed = s.moveBaseSpeed;
+    LogCapture log;
+    s.InitProperty(1, 99, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no row with Id 1 and Level 99"));
+    EXPECT_FLOAT_EQ(s.moveBaseSpeed, speed);
+    s.InitProperty(42, 1, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CSV/SurvivorInfo: no row with Id 42"));
+    EXPECT_GT(s.cureTime, 0);
+    HitmanComp& h = w.Hitman(1, {5, 0, 5}, 0, false);
+    h.InitProperty(42, 1, 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "CSV/HitmanLevel: no row with Id 42"));
+    EXPECT_EQ(h.scanVector3s.size(), 2u * h.angle + 2);  // the cone keeps its last shape
 }
 
 TEST(SurvivorCure, TheDownedHealsAtTheCurersRateAndTheCurerGetsTheRescue) {
