@@ -228,6 +228,9 @@ void GamePlayComp::ReadyEnd() {
 }
 
 void GamePlayComp::BoxOpenAllDoor() {
+    // A bot may find the fourth key after the match was decided; the result stands.
+    if (isGameEnd)
+        return;
     ChangeGameState(STATE::DOOR_OPEN);
 }
 

@@ -373,6 +373,18 @@ TEST_F(MatchTest, AResultDuringTheDoorCutSceneKeepsItsStateAndFrozenInput) {
         EXPECT_FALSE(d->transform().Find("Model")->gameObject().activeSelf());
 }
 
+TEST_F(MatchTest, TheLastKeyFoundAfterTheResultOpensNoDoors) {
+    GamePlayComp& gp = Start("Tutorial", 0);
+    gp.ReadyEnd();
+    Step(0.2f);
+    gp.TimeEnd();
+    ASSERT_EQ(gp.gameState, STATE::SURVIVOR_LOSE);
+    gp.BoxOpenAllDoor();
+    Step(5.0f);
+    EXPECT_EQ(gp.gameState, STATE::SURVIVOR_LOSE);
+    EXPECT_EQ(gp.doorOpen, 0);
+}
+
 TEST_F(MatchTest, ALevelWithoutItemPointsSpawnsNoItems) {
     Config::ConfigMan::Instance().SetWinCount(0);
     world.LoadSceneAdditive("Tutorial");
