@@ -77,7 +77,8 @@ public:
     Verdict Check(const Engine::NavMeshAgent* agent, const Engine::Vector3& pos, float delta) {
         const bool wants =
             agent && agent->isActiveAndEnabled() && agent->hasPath() && !agent->isStopped;
-        if (!wants || Engine::Vec3::Distance(pos, anchor_) > 0.3f) {
+        // Agents walk at 3 m/s or more: staying within a metre means it is not getting anywhere.
+        if (!wants || Engine::Vec3::Distance(pos, anchor_) > 1.0f) {
             anchor_ = pos;
             still_ = 0;
             replanned_ = false;
