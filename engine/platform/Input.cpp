@@ -7,7 +7,9 @@ Input& Input::Instance() {
     return input;
 }
 
-void Input::Reset() { *this = Input(); }
+void Input::Reset() {
+    *this = Input();
+}
 
 void Input::BeginFrame() {
     events_.clear();
@@ -19,12 +21,14 @@ void Input::BeginFrame() {
 
 void Input::PushPointer(const PointerEvent& e) {
     events_.push_back(e);
-    if (e.pointerId == 0) mouse_ = e.position;
+    if (e.pointerId == 0)
+        mouse_ = e.position;
 }
 
 void Input::SetKey(Key key, bool down) {
     size_t i = Index(key);
-    if (keys_[i] == down) return;
+    if (keys_[i] == down)
+        return;
     keys_[i] = down;
     (down ? pressed_ : released_)[i] = true;
 }
@@ -35,7 +39,8 @@ void Input::SetGamepadAxis(GamepadAxis axis, float value) {
 
 void Input::SetGamepadButton(GamepadButton button, bool down) {
     size_t i = static_cast<size_t>(button);
-    if (down && !buttons_[i]) buttonsPressed_[i] = true;
+    if (down && !buttons_[i])
+        buttonsPressed_[i] = true;
     buttons_[i] = down;
 }
 
@@ -54,23 +59,36 @@ ScreenState& S() {
 }
 }  // namespace
 
-int Screen::width() { return S().width; }
-int Screen::height() { return S().height; }
+int Screen::width() {
+    return S().width;
+}
+int Screen::height() {
+    return S().height;
+}
 void Screen::SetSize(int width, int height) {
     S().width = width > 0 ? width : 1;
     S().height = height > 0 ? height : 1;
 }
 Screen::Rect Screen::safeArea() {
-    if (S().safeSet) return S().safe;
+    if (S().safeSet)
+        return S().safe;
     return {0, 0, static_cast<float>(S().width), static_cast<float>(S().height)};
 }
 void Screen::SetSafeArea(const Rect& area) {
     S().safe = area;
     S().safeSet = true;
 }
-float Screen::dpiScale() { return S().dpiScale; }
-void Screen::SetDpiScale(float scale) { S().dpiScale = scale > 0 ? scale : 1.0f; }
-float Screen::dpi() { return S().dpi; }
-void Screen::SetDpi(float dpi) { S().dpi = dpi > 0 ? dpi : 160.0f; }
+float Screen::dpiScale() {
+    return S().dpiScale;
+}
+void Screen::SetDpiScale(float scale) {
+    S().dpiScale = scale > 0 ? scale : 1.0f;
+}
+float Screen::dpi() {
+    return S().dpi;
+}
+void Screen::SetDpi(float dpi) {
+    S().dpi = dpi > 0 ? dpi : 160.0f;
+}
 
 }  // namespace Engine

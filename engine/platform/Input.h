@@ -17,7 +17,24 @@ struct PointerEvent {
 };
 
 enum class Key : std::uint8_t {
-    W, A, S, D, Up, Down, Left, Right, Space, Enter, Escape, Backspace, Tab, Q, E, R, F, Count
+    W,
+    A,
+    S,
+    D,
+    Up,
+    Down,
+    Left,
+    Right,
+    Space,
+    Enter,
+    Escape,
+    Backspace,
+    Tab,
+    Q,
+    E,
+    R,
+    F,
+    Count
 };
 
 enum class GamepadAxis : std::uint8_t { LeftX, LeftY, RightX, RightY, Count };

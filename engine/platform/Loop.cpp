@@ -14,7 +14,8 @@ std::int64_t RunLoop(World& world, Backend& backend, std::int64_t maxFrames) {
     std::int64_t frames = 0;
     while ((maxFrames < 0 || frames < maxFrames) && !world.quitRequested()) {
         Input::Instance().BeginFrame();
-        if (!backend.BeginFrame(world)) break;
+        if (!backend.BeginFrame(world))
+            break;
         world.Step(backend.FrameSeconds(world));
         backend.EndFrame(world);
         ++frames;

@@ -39,7 +39,8 @@ public:
     void AddQuad(const Vector2 (&corners)[4], const Vector2 (&uvs)[4], const Color& color,
                  const Bitmap* texture, const ClipRect& clip = {}) {
         std::uint32_t base = static_cast<std::uint32_t>(vertices.size());
-        for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
+        for (int i = 0; i < 4; ++i)
+            vertices.push_back({corners[i], uvs[i], color});
         const std::uint32_t quad[6] = {base, base + 1, base + 2, base, base + 2, base + 3};
         AddTriangles(quad, 6, texture, clip);
     }

@@ -100,7 +100,8 @@ bool TryUnpack(const Payload& payload, std::string_view prefix, T&... out) {
         [&]<std::size_t... I>(std::index_sequence<I...>) {
             std::tuple<T...> values{payload.Get<T>(I)...};
             std::tie(out...) = std::move(values);
-        }(std::index_sequence_for<T...>{});
+        }
+        (std::index_sequence_for<T...>{});
     });
 }
 

@@ -164,7 +164,8 @@ TEST(Sequence, AwaitingASceneOperationKeepsItAlive) {
     };
     auto& l = world.CreateObject("L").AddComponent<Loader>();
     l.StartSequence(l.Run());
-    for (int i = 0; i < 5; ++i) world.Step(kDt);
+    for (int i = 0; i < 5; ++i)
+        world.Step(kDt);
     EXPECT_TRUE(l.done);
     EXPECT_GE(l.uses, 1);
 }

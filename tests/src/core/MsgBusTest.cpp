@@ -260,9 +260,11 @@ TEST_F(MsgBus, DelayRunsOnceAfterScaledTimeUnlessTheComponentGoesFirst) {
     int ranA = 0, ranB = 0;
     a.Delay(0.5f, [&] { ++ranA; });
     b.Delay(0.5f, [&] { ++ranB; });
-    for (int i = 0; i < 3; ++i) world.Step(0.1f);
+    for (int i = 0; i < 3; ++i)
+        world.Step(0.1f);
     world.Destroy(b.gameObject());
-    for (int i = 0; i < 10; ++i) world.Step(0.1f);
+    for (int i = 0; i < 10; ++i)
+        world.Step(0.1f);
     EXPECT_EQ(ranA, 1);
     EXPECT_EQ(ranB, 0);
 }
