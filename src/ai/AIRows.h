@@ -65,3 +65,41 @@ Engine::Vector3 FindTarget(const Engine::Vector3& pos, float viewRadius,
 }
 
 }  // namespace Tovu::AIRows
+
+namespace Tovu::AIRows {
+
+// Watches an agent that has somewhere to go but does not get anywhere (a corridor cut by a
+// tile rebuilt under it, a path dropped on a corner). The behaviour machine asks it each frame;
+// it says when to plan the same destination again and when to give the state up.
+class StuckWatch {
+public:
+    enum class Verdict { Fine, Replan, GiveUp };
+    Verdict Check(const Engine::NavMeshAgent* agent, const Engine::Vector3& pos, float delta) {
+        const bool wants =
+            agent && agent->isActiveAndEnabled() && agent->hasPath() && !agent->isStopped;
+        if (!wants || Engine::Vec3::Distance(pos, anchor_) > 0.3f) {
+            anchor_ = pos;
+            still_ = 0;
+            replanned_ = false;
+            return Verdict::Fine;
+        }
+        still_ += delta;
+        if (still_ > 4.0f) {
+            still_ = 0;
+            replanned_ = false;
+            return Verdict::GiveUp;
+        }
+        if (still_ > 2.0f && !replanned_) {
+            replanned_ = true;
+            return Verdict::Replan;
+        }
+        return Verdict::Fine;
+    }
+
+private:
+    Engine::Vector3 anchor_{0, 0, 0};
+    float still_ = 0;
+    bool replanned_ = false;
+};
+
+}  // namespace Tovu::AIRows

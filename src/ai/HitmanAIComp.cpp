@@ -225,6 +225,23 @@ void HitmanAIComp::SetDestination(const Vector3& target) {
         agent->SetDestination(target);
 }
 
+bool HitmanAIComp::Unstick(float delta) {
+    Engine::NavMeshAgent* agent = gameComp->Agent();
+    switch (stuck_.Check(agent, position(), delta)) {
+        case AIRows::StuckWatch::Verdict::Replan:
+            agent->SetDestination(agent->destination());
+            return false;
+        case AIRows::StuckWatch::Verdict::GiveUp:
+            // Re-seat the agent on the mesh in case its corridor was cut from under it.
+            agent->ResetPath();
+            agent->Warp(position());
+            ChangeToB1State();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void HitmanAIComp::Update() {
     Tick(Engine::Time::deltaTime());
 }
@@ -236,6 +253,8 @@ void HitmanAIComp::Tick(float frameTime) {
         !gameComp->IsGameStart() || behaviourState == 0)
         return;
     const float delta = std::min(frameTime, 0.033f);
+    if (Unstick(delta))
+        return;
     curEnemyTimer -= delta;
     curTargetTimer -= delta;
     if (curEnemyTimer <= 0) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIMan.h"
+#include "ai/AIRows.h"
 #include "ai/HitmanAIContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -104,6 +105,9 @@ public:
     int behaviourState = 0;
 
 private:
+    // Plans again, or gives the state up, when the agent stands still with a path; true when
+    // the state was given up this frame.
+    bool Unstick(float delta);
     int Weight(B2State s) const { return b2WeightsDic[static_cast<std::size_t>(s - DOOR_WANDER)]; }
     void SwitchTo(int state);
 
@@ -114,6 +118,7 @@ private:
     bool reportedNoRow_ = false;
     int curState_ = 0;
     Engine::NavMeshPath scratchPath_;
+    AIRows::StuckWatch stuck_;
 };
 
 }  // namespace Tovu

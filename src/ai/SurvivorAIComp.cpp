@@ -320,6 +320,23 @@ void SurvivorAIComp::SetDestination(const Vector3& target) {
         agent->SetDestination(target);
 }
 
+bool SurvivorAIComp::Unstick(float delta) {
+    Engine::NavMeshAgent* agent = gameComp->Agent();
+    switch (stuck_.Check(agent, position(), delta)) {
+        case AIRows::StuckWatch::Verdict::Replan:
+            agent->SetDestination(agent->destination());
+            return false;
+        case AIRows::StuckWatch::Verdict::GiveUp:
+            // Re-seat the agent on the mesh in case its corridor was cut from under it.
+            agent->ResetPath();
+            agent->Warp(position());
+            ChangeToB1State();
+            return true;
+        default:
+            return false;
+    }
+}
+
 void SurvivorAIComp::Update() {
     Tick(Engine::Time::deltaTime());
 }
@@ -335,6 +352,8 @@ void SurvivorAIComp::Tick(float frameTime) {
         !gameComp->IsGameStart() || isWin || behaviourState == 0)
         return;
     const float delta = std::min(frameTime, 0.033f);
+    if (Unstick(delta))
+        return;
     if (curStateHandle)
         curStateHandle->Update(delta);
     curEnemyTimer -= delta;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "ai/AIMan.h"
+#include "ai/AIRows.h"
 #include "ai/SurvivorAIContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -122,6 +123,9 @@ public:
     bool isWin = false;
 
 private:
+    // Plans again, or gives the state up, when the agent stands still with a path; true when
+    // the state was given up this frame.
+    bool Unstick(float delta);
     void InitAIProperty(const Config::AIEntity::Row& row);
     void InitBehavior1(const Config::AIEntity::Row& row);
     void InitBehavior2(const Config::AIEntity::Row& row);
@@ -136,6 +140,7 @@ private:
     bool reportedNoRow_ = false;
     int curState_ = 0;
     Engine::NavMeshPath scratchPath_;
+    AIRows::StuckWatch stuck_;
 };
 
 }  // namespace Tovu

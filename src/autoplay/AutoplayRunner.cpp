@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "ai/AIHooks.h"
 #include "ai/AIMan.h"
 #include "ai/HitmanAIComp.h"
@@ -54,7 +56,9 @@ struct AutoplayRunner::Watch {
     Vector3 stuckAt{0, 0, 0};
 
     MsgHandler onKey = MsgHandler::Closure([this](const Payload&) { ++keys; });
-    MsgHandler onEnd = MsgHandler::Closure([this](const Payload&) { finished = true; });
+    bool won = false;  // which of the two result messages came
+    MsgHandler onWin = MsgHandler::Closure([this](const Payload&) { finished = won = true; });
+    MsgHandler onLose = MsgHandler::Closure([this](const Payload&) { finished = true; });
 };
 
 AutoplayRunner::AutoplayRunner(Engine::World& world) : world_(world) {
@@ -85,6 +89,7 @@ void AutoplayRunner::Frame() {
     Engine::Input::Instance().BeginFrame();
     pilot_.Drive(world_);
     world_.Step(kFrame);
+    ++frames_;
 
     GamePlayComp* game = GamePlayComp::Instance();
     if (!game)
@@ -109,7 +114,8 @@ void AutoplayRunner::Frame() {
             game->TimeEnd();
         }
     }
-    if (w.keys >= 4 && !w.doorsCalled) {
+    // The HUD stops counting once a result is in (StopCountDown).
+    if (w.keys >= 4 && !w.doorsCalled && !game->isGameEnd) {
         w.doorsCalled = true;
         game->BoxOpenAllDoor();
     }
@@ -140,6 +146,13 @@ void AutoplayRunner::Frame() {
             if (it->stuck > w.longestStuck) {
                 w.longestStuck = it->stuck;
                 w.stuckBot = go.name();
+                if (auto* sa = go.GetComponent<SurvivorAIComp>())
+                    w.stuckBot += " in state " + std::to_string(sa->curState());
+                else if (auto* ha = go.GetComponent<HitmanAIComp>())
+                    w.stuckBot += " in state " + std::to_string(ha->curState());
+                if (agent)
+                    w.stuckBot += fmt::format(" heading for ({:.1f}, {:.1f})",
+                                              agent->destination().x, agent->destination().z);
                 w.stuckAt = p;
             }
         };
@@ -201,8 +214,8 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
     params.survivorId = 1 + static_cast<int>(seed % 6);
     params.hitmanId = 1 + static_cast<int>((seed / 6) % 6);
     MsgDispatcher::Register(MsgType::GetKey, watch_->onKey);
-    MsgDispatcher::Register(MsgType::OnGameWin, watch_->onEnd);
-    MsgDispatcher::Register(MsgType::OnGameLose, watch_->onEnd);
+    MsgDispatcher::Register(MsgType::OnGameWin, watch_->onWin);
+    MsgDispatcher::Register(MsgType::OnGameLose, watch_->onLose);
     game->GameSceneStart(mapName, params);
 
     float elapsed = 0;
@@ -211,8 +224,8 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
         elapsed += kFrame;
     }
     MsgDispatcher::UnRegister(MsgType::GetKey, watch_->onKey);
-    MsgDispatcher::UnRegister(MsgType::OnGameWin, watch_->onEnd);
-    MsgDispatcher::UnRegister(MsgType::OnGameLose, watch_->onEnd);
+    MsgDispatcher::UnRegister(MsgType::OnGameWin, watch_->onWin);
+    MsgDispatcher::UnRegister(MsgType::OnGameLose, watch_->onLose);
 
     game = GamePlayComp::Instance();
     r.side = game && game->selfIsHitman ? "hitman" : "survivor";
@@ -234,28 +247,13 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
         r.result = "error";
         r.reason = "undecided";
     } else {
-        switch (game->gameState) {
-            case STATE::HITMAN_WIN:
-                r.result = "win";
-                r.reason = watch_->timeUp ? "timeup" : "alldead";
-                break;
-            case STATE::SURVIVOR_WIN:
-                r.result = "win";
-                r.reason = "escape";
-                break;
-            case STATE::HITMAN_LOSE:
-                r.result = "lose";
-                r.reason = "escape";
-                break;
-            case STATE::SURVIVOR_LOSE:
-                r.result = "lose";
-                r.reason = watch_->timeUp ? "timeup" : "dead";
-                break;
-            default:
-                r.result = "error";
-                r.reason = "ended in state " + std::to_string(static_cast<int>(game->gameState));
-                break;
-        }
+        // The result as the HUD learns it: which message came, for the seat's side.
+        const bool hitmanSeat = game->selfIsHitman;
+        r.result = watch_->won ? "win" : "lose";
+        if (watch_->won)
+            r.reason = hitmanSeat ? (watch_->timeUp ? "timeup" : "alldead") : "escape";
+        else
+            r.reason = hitmanSeat ? "escape" : (watch_->timeUp ? "timeup" : "dead");
     }
 
     pilot_.Reset();

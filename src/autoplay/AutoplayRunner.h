@@ -26,6 +26,8 @@ public:
 
     // side: "survivor", "hitman" or "random" (the Level row's HitmanRate decides).
     MatchResult PlayOne(std::uint32_t seed, int level, const std::string& side);
+    // Frames stepped so far, loading and result scenes included.
+    std::int64_t frames() const { return frames_; }
 
     static constexpr float kCountIn = 4.0f;
     static constexpr float kMatchClock = 90.0f;
@@ -40,6 +42,7 @@ private:
     Engine::World& world_;
     BotPilot pilot_;
     std::unique_ptr<Watch> watch_;
+    std::int64_t frames_ = 0;
 };
 
 }  // namespace Tovu::Autoplay

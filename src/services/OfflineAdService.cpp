@@ -110,9 +110,6 @@ void AdvertView::Load(Engine::FieldReader& f) {
 }
 
 void AdvertView::Awake() {
-    // The image kind cannot be given in a template (its key is taken by the component type).
-    if (progressFill)
-        progressFill->type = Engine::UI::Image::Type::Filled;
     if (closeButton)
         closeButton->onClick.AddListener([this] { OnBtnCloseClick(); });
 }

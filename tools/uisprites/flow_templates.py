@@ -16,7 +16,8 @@ def rt(size=(100,100), pos=(0,0), amin=(0.5,0.5), amax=None, pivot=(0.5,0.5), st
 def img(color=WHITE, sprite=None, border=None, ray=False, **kw):
     d={"type":"Image","color":color,"raycastTarget":ray}
     if sprite: d["sprite"]=sprite
-    if border: d["border"]=border
+    if border: d["border"]=border; d["imageType"]="Sliced"
+    if "fillAmount" in kw: d["imageType"]="Filled"; d.setdefault("fillMethod","Horizontal")
     d.update(kw); return d
 def txt(text, size=32, color=WHITE, align="MiddleCenter", outline=None, **kw):
     d={"type":"Text","text":text,"fontSize":size,"color":color,"alignment":align}
@@ -214,7 +215,7 @@ revive=node("RevivePanel",[rt(stretch=True), img(DIM,ray=True),
   [card("PanelRoot",(640,820),(0,0),CARD, result_head("复 活",ORANGE)+[
       node("AnimRoot",[rt((300,300),(0,110))],[
           node("Back",[rt(stretch=True), img(NAVY,"UI/Common/circle")]),
-          node("Fill",[rt(stretch=True), img(ORANGE,"UI/Common/ring")]),
+          node("Fill",[rt(stretch=True), img(ORANGE,"UI/Common/ring",fillAmount=1,fillMethod="Radial360")]),
           node("Number",[rt(stretch=True), txt("15",110,WHITE,outline=NAVY)])]),
       node("Mark",[rt((70,70),(170,230)), img(GOLD,"UI/Common/circle")]),
       button("ReviveBtn","看视频复活",ORANGE,(420,110),(0,-170),tsize=42),

@@ -69,10 +69,6 @@ void GameUIPanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "hitmanGuide", hitmanGuide);
 }
 
-void GameUIPanel::InitView() {
-    SliceBorderedImages(gameObject());
-}
-
 void GameUIPanel::CloseRadars() {
     // The radars arrive with the skills; until then closing means keeping them hidden.
     SetActive(gameRadarSurvivor, false);

@@ -50,9 +50,6 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
 
-protected:
-    void InitView() override;
-
 private:
     void CloseRadars();
     void HSetPlayerStatus(const Payload& p);

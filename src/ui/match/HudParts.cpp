@@ -77,14 +77,6 @@ Tween& FillTo(Engine::UI::Image& img, float to, float seconds) {
         .SetTarget(img);
 }
 
-void MakeFilled(const Engine::Ref<Engine::UI::Image>& img) {
-    // The image kind cannot be given in a template yet (its key is the component type's).
-    if (img && img->type != Engine::UI::Image::Type::Filled) {
-        img->type = Engine::UI::Image::Type::Filled;
-        img->fillMethod = Engine::UI::Image::FillMethod::Horizontal;
-    }
-}
-
 }  // namespace
 
 // --- CountDown ----------------------------------------------------------------------------
@@ -222,7 +214,6 @@ void TimeEndAnim::Load(Engine::FieldReader& f) {
 }
 
 void TimeEndAnim::OnTimeEnd() {
-    MakeFilled(Bg);
     if (Bg)
         Bg->SetFillAmount(0);
     if (animRoot)
@@ -284,7 +275,6 @@ void KeyStatus::Init(std::function<void()> onAllKeyGet) {
 
 void KeyStatus::Init() {
     for (auto& img : keyFill) {
-        MakeFilled(img);
         if (img) {
             Tweens::Kill(*img);
             img->SetFillAmount(0);

@@ -119,10 +119,6 @@ void MatchingPanel::Load(Engine::FieldReader& f) {
     ReadObj(f, "normalRoot", normalRoot);
 }
 
-void MatchingPanel::InitView() {
-    SliceBorderedImages(gameObject());
-}
-
 void MatchingPanel::OnEnter(const Payload&) {
     infoUnset.clear();
     gameObject().SetActive(true);

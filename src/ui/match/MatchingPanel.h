@@ -67,9 +67,6 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
 
-protected:
-    void InitView() override;
-
 private:
     void OnSetMatchingPlayerInfo(const Payload& p);
     void OnGameStart(const Payload& p);

@@ -104,7 +104,6 @@ void WinPanel::Load(Engine::FieldReader& f) {
 }
 
 void WinPanel::Awake() {
-    SliceBorderedImages(gameObject());
     Listen(sonGuideButton, [this] { OnBtnClickSigle(); });
     Listen(singleRewardBtn, [this] { OnBtnClickSigle(); });
     Listen(doubleRewardBtn, [this] { OnBtnClickWatchVideo(); });
@@ -366,7 +365,6 @@ void LosePanel::Load(Engine::FieldReader& f) {
 }
 
 void LosePanel::Awake() {
-    SliceBorderedImages(gameObject());
     Listen(restartBtn, [this] { OnBtnRestartClick(); });
     Listen(endButton, [this] { OnBtnBackHomeClick(); });
 }
@@ -494,13 +492,8 @@ void RevivePanel::Load(Engine::FieldReader& f) {
 }
 
 void RevivePanel::Awake() {
-    SliceBorderedImages(gameObject());
     Listen(giveupBtn, [this] { OnBtnClickGiveup(); });
     Listen(reviveBtn, [this] { OnBtnClickRevive(); });
-    if (countDownFill) {
-        countDownFill->type = Engine::UI::Image::Type::Filled;
-        countDownFill->fillMethod = Engine::UI::Image::FillMethod::Radial360;
-    }
 }
 
 void RevivePanel::Show(const Payload&) {

@@ -70,11 +70,3 @@ void SetActive(const Engine::Ref<T>& c, bool on) {
 }
 
 }  // namespace Tovu::UI
-
-namespace Tovu::UI {
-
-// Images given slice borders in a template draw nine-sliced (rounded panels and buttons keep
-// their corners at any size). The image kind itself cannot be named in a template yet.
-void SliceBorderedImages(Engine::GameObject& root);
-
-}  // namespace Tovu::UI

@@ -146,16 +146,35 @@ TEST(AIDraws, B1WeightsPickTheFirstRunningSumReachingTheDraw) {
     EXPECT_EQ(AIRows::PickB1State(none, 0), SurvivorAIComp::WANDER);
 }
 
+// The shipped rows of the bot's gate-shut entity row, read here the way a designer reads them.
+struct ShippedRow {
+    const Config::AIProperty::Row* property;
+    const Config::AISurvivorBehavior1::Row* b1;
+    const Config::AISurvivorBehavior2::Row* b2;
+};
+ShippedRow RowOf(const AIEntityRowList& rows, int doorOpen) {
+    const Config::AIEntity::Row* e = AIMan::AIEntityRow(rows, doorOpen, 0);
+    AIMan& man = AIMan::Instance();
+    return {man.GetAIPropertyByID(e->Property), man.GetAISurvivorBehavior1ByID(e->Behavior1),
+            man.GetAISurvivorBehavior2ByID(e->Behavior2)};
+}
+
 TEST_F(SurvivorBot, ReadsItsRowsAndStartsInACalmState) {
+    const ShippedRow row = RowOf(stage->rows, 0);
     EXPECT_EQ(ai.behaviourState, 1);
-    EXPECT_FLOAT_EQ(ai.viewRadius(), 5.0f);
-    EXPECT_FLOAT_EQ(ai.enemyTimer1, 1.5f);
-    EXPECT_FLOAT_EQ(ai.targetTimer2, 3.0f);
-    EXPECT_EQ(ai.totalB1Weights, 50 + 15 + 10 + 10 + 5 + 5 + 2 + 1 + 1 + 1);
-    EXPECT_EQ(ai.b2TargetWeightsDic[2], 50);  // BoxTrigger of behaviour 1
+    EXPECT_FLOAT_EQ(ai.viewRadius(), std::stof(row.property->viewRadius));
+    EXPECT_FLOAT_EQ(ai.enemyTimer1, std::stof(row.property->enemy1));
+    EXPECT_FLOAT_EQ(ai.targetTimer2, std::stof(row.property->target2));
+    int total = 0;
+    for (const std::string* w : {&row.b1->Wander, &row.b1->Idle1, &row.b1->Idle2, &row.b1->Idle3,
+                                 &row.b1->Idle4, &row.b1->Idle5, &row.b1->Idle6, &row.b1->Idle7,
+                                 &row.b1->Idle8, &row.b1->Idle9, &row.b1->Idle10})
+        total += std::stoi(*w);
+    EXPECT_EQ(ai.totalB1Weights, total);
+    EXPECT_EQ(ai.b2TargetWeightsDic[2], std::stoi(row.b2->BoxTrigger));
     EXPECT_GE(ai.curState(), SurvivorAIComp::WANDER);
     EXPECT_LE(ai.curState(), SurvivorAIComp::IDLE10);
-    EXPECT_FLOAT_EQ(ai.curEnemyTimer, 1.5f);
+    EXPECT_FLOAT_EQ(ai.curEnemyTimer, ai.enemyTimer1);
 }
 
 TEST_F(SurvivorBot, B1ToB1KeepsTheTimersAndB2ReloadsThem) {
@@ -165,14 +184,14 @@ TEST_F(SurvivorBot, B1ToB1KeepsTheTimersAndB2ReloadsThem) {
     EXPECT_FLOAT_EQ(ai.curEnemyTimer, 0.7f);
     EXPECT_FLOAT_EQ(ai.curTargetTimer, 0.9f);
     ai.ChangeToB2TargetState(SurvivorAIComp::OTHER_RETURN);
-    EXPECT_FLOAT_EQ(ai.curEnemyTimer, 1.0f);
-    EXPECT_FLOAT_EQ(ai.curTargetTimer, 3.0f);
+    EXPECT_FLOAT_EQ(ai.curEnemyTimer, ai.enemyTimer2);
+    EXPECT_FLOAT_EQ(ai.curTargetTimer, ai.targetTimer2);
     ai.curTargetTimer = 0.5f;
     ai.ChangeToB2TargetState(SurvivorAIComp::OTHER_RETURN);  // B2 to B2 keeps them
     EXPECT_FLOAT_EQ(ai.curTargetTimer, 0.5f);
     ai.ChangeToB1State();
-    EXPECT_FLOAT_EQ(ai.curEnemyTimer, 1.5f);
-    EXPECT_FLOAT_EQ(ai.curTargetTimer, 4.0f);
+    EXPECT_FLOAT_EQ(ai.curEnemyTimer, ai.enemyTimer1);
+    EXPECT_FLOAT_EQ(ai.curTargetTimer, ai.targetTimer1);
     EXPECT_GE(stage->leaveCure, 4);
 }
 
@@ -206,8 +225,9 @@ TEST_F(SurvivorBot, GateOpeningSwitchesRowAndOffersEscape) {
     ai.curTargetTimer = 0;
     ai.curEnemyTimer = 100;
     ai.Tick(kFrame);
-    EXPECT_EQ(ai.b2TargetWeightsDic[1], 60);  // DoorEscape of behaviour 2 (the gate-open row)
-    // BoxTrigger 10, SurvivorCure 20 are not on offer; OtherReturn 20 and DoorEscape 60 are.
+    // DoorEscape of the gate-open row.
+    EXPECT_EQ(ai.b2TargetWeightsDic[1], std::stoi(RowOf(stage->rows, 1).b2->DoorEscape));
+    // No box and no fallen team-mate in sight: OtherReturn and DoorEscape are on offer.
     for (int i = 0; i < 200 && ai.curState() != SurvivorAIComp::DOOR_ESCAPE; ++i) {
         ai.curTargetTimer = 0;
         ai.Tick(kFrame);
@@ -221,15 +241,18 @@ TEST_F(SurvivorBot, GateOpeningSwitchesRowAndOffersEscape) {
 }
 
 TEST_F(SurvivorBot, CloneScalesFleeAndProvokeOnly) {
+    const ShippedRow row = RowOf(stage->rows, 0);
+    const float esc = std::stof(row.b2->HitmanEscape), pro = std::stof(row.b2->HitmanProvoke),
+                ret = std::stof(row.b2->HitmanReturn);
     ai.RefreshAIRow();
-    EXPECT_NEAR(ai.b2HitmanWeightsList[0], 0.60f, 1e-5f);
-    EXPECT_NEAR(ai.totalB2HitmanWeights, 1.0f, 1e-5f);
+    EXPECT_NEAR(ai.b2HitmanWeightsList[0], esc, 1e-5f);
+    EXPECT_NEAR(ai.totalB2HitmanWeights, esc + pro + ret, 1e-5f);
     stage->hitmanInClone = true;
     ai.RefreshAIRow();
-    EXPECT_NEAR(ai.b2HitmanWeightsList[0], 0.12f, 1e-5f);
-    EXPECT_NEAR(ai.b2HitmanWeightsList[1], 0.01f, 1e-5f);
-    EXPECT_NEAR(ai.b2HitmanWeightsList[2], 0.35f, 1e-5f);
-    EXPECT_NEAR(ai.totalB2HitmanWeights, 0.48f, 1e-5f);
+    EXPECT_NEAR(ai.b2HitmanWeightsList[0], esc * 0.2f, 1e-5f);
+    EXPECT_NEAR(ai.b2HitmanWeightsList[1], pro * 0.2f, 1e-5f);
+    EXPECT_NEAR(ai.b2HitmanWeightsList[2], ret, 1e-5f);
+    EXPECT_NEAR(ai.totalB2HitmanWeights, (esc + pro) * 0.2f + ret, 1e-5f);
 }
 
 TEST_F(SurvivorBot, SeenHitmanMakesItFleeOrIgnore) {
@@ -245,7 +268,7 @@ TEST_F(SurvivorBot, SeenHitmanMakesItFleeOrIgnore) {
             ++fled;
             // Flight heads away from the hitman, within 120 degrees of straight away.
             const Vector3 dest = agent.destination();
-            EXPECT_GT(dest.z - go.transform().position().z, -5.0f * 0.51f);
+            EXPECT_GT(dest.z - go.transform().position().z, -ai.viewRadius() * 0.51f);
         } else if (ai.behaviourState == 1) {
             ++ignored;
             EXPECT_FLOAT_EQ(ai.curEnemyTimer, ai.enemyTimer1);  // HITMAN_RETURN restarts it

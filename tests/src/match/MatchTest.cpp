@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/AIHooks.h"
 #include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "core/GameComponents.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/Collider.h"
 #include "match/BoxTriggerComp.h"
 #include "match/CameraTopDown.h"
+#include "match/CharacterHooks.h"
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
 #include "match/FootComp.h"
@@ -78,6 +80,15 @@ public:
 private:
     MsgType type_;
     MsgHandler handler_;
+};
+
+// Characters become bots without a brain for the scope: the test alone moves them.
+struct BotsStandStill {
+    BotsStandStill() {
+        CharacterHooks::SetSurvivorAIFactory(nullptr);
+        CharacterHooks::SetHitmanAIFactory(nullptr);
+    }
+    ~BotsStandStill() { InstallAIHooks(); }
 };
 
 class MatchTest : public testing::Test {
@@ -412,6 +423,7 @@ TEST_F(MatchTest, LevelTwoTurnsTheSecondSurvivorIntoAHarmlessHitman) {
 }
 
 TEST_F(MatchTest, ItemsSpawnInABatchThenRefillOneAtATime) {
+    BotsStandStill still;  // the item counts are the test's own, not picked up by bots
     // Level 4 weighs bananas 1 to shoes 3; the tutorial yard has item points.
     GamePlayComp& gp = Start("Tutorial", 3, MatchParams{2, 1, 1, 1, 1, 1, 1});
     const Parameters& p = Parameters::Get();
@@ -522,6 +534,7 @@ TEST_F(MatchTest, AnUnkeyedBoxOpensFadesAndGoesWithoutAKey) {
 }
 
 TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
+    BotsStandStill still;  // the test sets the characters' states itself
     GamePlayComp& gp = Start("Map1", 5, MatchParams{1, 1, 1, 1, 1, 1, 1});
     gp.ReadyEnd();
     Step(6.0f);
