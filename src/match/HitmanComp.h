@@ -120,7 +120,7 @@ public:
     void ReturnAIToB1();
     // Shows or hides the cone object.
     void ShowScan(bool show);
-    // Survivors whose capsule a ray of the last cone touched (the player hunts: the rest hide).
+    // A ray of the last cone touched a survivor.
     bool SawSurvivorLastFrame() const { return sawSurvivor_; }
 
     void Awake() override;
