@@ -6,6 +6,7 @@ the child objects the match code looks up ("Model", "Scan", "Cylinder", "GuideAr
 "Cylinder021/sp_gunShotStar", "sp_target") are laid out. Run it from the repository root after
 editing; the JSON it writes is what the game loads.
 """
+import copy
 import json
 import math
 import os
@@ -416,6 +417,17 @@ def speed_up_effect(e):
     return e
 
 
+def showcase(character, survivor):
+    """The model alone, as the menus show it inside a model view ("UI/UIMod/<name>")."""
+    model = copy.deepcopy(next(c for c in character["children"] if c["name"] == "Model"))
+    model["name"] = character["name"]
+    model["position"] = [0, 0, 0]
+    model["components"].append({"type": "ProceduralMotion"})
+    if survivor:
+        model["components"].append({"type": "SurvivorMod"})
+    return model
+
+
 def write(folder, name, obj):
     d = os.path.join(ROOT, folder)
     os.makedirs(d, exist_ok=True)
@@ -427,8 +439,10 @@ def write(folder, name, obj):
 def main():
     for n, o in survivors().items():
         write("Characters", n, o)
+        write(os.path.join("..", "UI", "UIMod"), n, showcase(o, True))
     for n, o in hitmen().items():
         write("Characters", n, o)
+        write(os.path.join("..", "UI", "UIMod"), n, showcase(o, False))
     for n, o in effects().items():
         if n == "sp_speedUp":
             o = speed_up_effect(o)
