@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/render/Bitmap.h"
 #include "engine/render/BitmapIO.h"
@@ -246,6 +248,102 @@ Bitmap Face(Mood mood, bool alt) {
     return b;
 }
 
+// Signed distance to a closed polygon (negative inside), by its nearest edge and an even-odd
+// crossing count.
+float Polygon(float x, float y, const std::vector<std::pair<float, float>>& pts) {
+    float d = 1e9f;
+    bool inside = false;
+    for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+        auto [ax, ay] = pts[j];
+        auto [bx, by] = pts[i];
+        d = std::fmin(d, Segment(x, y, ax, ay, bx, by, 0));
+        if ((by > y) != (ay > y) && x < (ax - bx) * (y - by) / (ay - by) + bx)
+            inside = !inside;
+    }
+    return inside ? -d : d;
+}
+
+std::vector<std::pair<float, float>> StarPoints(float cx, float cy, float outer, float inner) {
+    std::vector<std::pair<float, float>> pts;
+    for (int i = 0; i < 10; ++i) {
+        float a = -1.5707963f + static_cast<float>(i) * 0.6283185f;
+        float r = i % 2 == 0 ? outer : inner;
+        pts.emplace_back(cx + std::cos(a) * r, cy + std::sin(a) * r);
+    }
+    return pts;
+}
+
+// The nine tiers of the rank ladder, bronze to legend.
+const Rgba kTier[9] = {
+    {0.80f, 0.50f, 0.26f, 1}, {0.72f, 0.76f, 0.82f, 1}, {1.00f, 0.77f, 0.20f, 1},
+    {0.38f, 0.84f, 0.78f, 1}, {0.40f, 0.64f, 1.00f, 1}, {0.68f, 0.46f, 1.00f, 1},
+    {1.00f, 0.46f, 0.34f, 1}, {0.93f, 0.30f, 0.56f, 1}, {1.00f, 0.86f, 0.36f, 1}};
+
+// A shield badge in the tier's colour with a star; the home version is larger, with wings.
+Bitmap RankBadge(int tier, bool home) {
+    const int size = home ? 192 : 128;
+    const float k = static_cast<float>(size) / 128.0f;
+    Bitmap b = Blank(size, size);
+    const Rgba c = kTier[tier];
+    const Rgba dark{c.r * 0.62f, c.g * 0.62f, c.b * 0.62f, 1};
+    const Rgba light{std::fmin(1.0f, c.r * 0.55f + 0.45f), std::fmin(1.0f, c.g * 0.55f + 0.45f),
+                     std::fmin(1.0f, c.b * 0.55f + 0.45f), 1};
+    auto shield = [k](float grow) {
+        return [k, grow](float x, float y) {
+            x /= k;
+            y /= k;
+            float top = RoundRect(x, y, 22 - grow, 14 - grow, 106 + grow, 76, 22);
+            float tip = Polygon(x, y, {{22 - grow, 60}, {106 + grow, 60}, {64, 118 + grow}});
+            return std::fmin(top, tip) * k;
+        };
+    };
+    if (home)
+        for (int side = -1; side <= 1; side += 2)
+            Fill(
+                b,
+                [k, side](float x, float y) {
+                    x /= k;
+                    y /= k;
+                    float wx = 64 + static_cast<float>(side) * 46;
+                    return Polygon(x, y, {{64, 40}, {wx + side * 16.0f, 30}, {wx, 88}, {64, 80}}) *
+                           k;
+                },
+                dark);
+    Fill(b, shield(4), dark);
+    Fill(b, shield(0), c);
+    Fill(b,
+         [k](float x, float y) {
+             x /= k;
+             y /= k;
+             return RoundRect(x, y, 30, 20, 98, 34, 7) * k;
+         },
+         {light.r, light.g, light.b, 0.8f});
+    Fill(
+        b, [k](float x, float y) { return Polygon(x / k, y / k, StarPoints(64, 62, 26, 11)) * k; },
+        kWhite);
+    // Higher tiers carry more pips under the star.
+    const int pips = tier % 3 + 1;
+    for (int i = 0; i < pips; ++i) {
+        float px = 64 + (static_cast<float>(i) - (pips - 1) / 2.0f) * 14;
+        Fill(
+            b, [k, px](float x, float y) { return Circle(x / k, y / k, px, 96, 4.5f) * k; }, light);
+    }
+    return b;
+}
+
+// One to three gold stars: the step within a rank.
+Bitmap RankLevel(int stars) {
+    Bitmap b = Blank(96, 32);
+    for (int i = 0; i < stars; ++i) {
+        float cx = 48 + (static_cast<float>(i) - (stars - 1) / 2.0f) * 30;
+        Fill(b, [cx](float x, float y) { return Polygon(x, y, StarPoints(cx, 17, 14, 6)); },
+             {0.55f, 0.38f, 0.08f, 1});
+        Fill(b, [cx](float x, float y) { return Polygon(x, y, StarPoints(cx, 16, 12, 5)); },
+             {1.0f, 0.80f, 0.22f, 1});
+    }
+    return b;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -266,6 +364,14 @@ int main(int argc, char** argv) {
         for (int v = 0; v < 2; ++v)
             Save(Face(static_cast<Mood>(m), v == 1),
                  ui / "Emojis" / (std::string(names[m]) + "_" + std::to_string(v + 1) + ".png"));
+    for (int tier = 0; tier < 9; ++tier) {
+        const std::string n = std::to_string(tier + 1);
+        Save(RankBadge(tier, false), ui / "RankSprite" / ("rank_" + n + ".png"));
+        Save(RankBadge(tier, true), ui / "RankSprite" / ("rank_home_" + n + ".png"));
+    }
+    for (int stars = 1; stars <= 3; ++stars)
+        Save(RankLevel(stars),
+             ui / "RankSprite" / ("rank_level_" + std::to_string(stars) + ".png"));
     std::printf("spritegen: sprites written under %s\n", ui.string().c_str());
     return 0;
 }
