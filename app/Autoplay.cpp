@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "autoplay/AutoplayRunner.h"
-#include "db/GameDataMan.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -25,7 +24,8 @@ int RunAutoplay(const Options& o) {
     int errors = 0;
     for (int i = 0; i < o.matches; ++i) {
         // Without --level the seat climbs the ladder like a player: the next level of the save.
-        const int level = o.level ? *o.level : Tovu::DB::GameDataMan::Instance().gameWin + 1;
+        // --level L sets the save's win count to L - 1 before every match.
+        const int level = o.level ? *o.level : 0;
         const int logErrors = Engine::Log::ErrorCount();
         Tovu::Autoplay::MatchResult r =
             runner.PlayOne(seedBase + static_cast<std::uint32_t>(i), level, o.side);

@@ -6,10 +6,9 @@
 #include <fmt/format.h>
 
 #include "ai/AIHooks.h"
-#include "ai/AIMan.h"
 #include "ai/HitmanAIComp.h"
 #include "ai/SurvivorAIComp.h"
-#include "config/ConfigMan.h"
+#include "core/GameMan.h"
 #include "core/MsgDispatcher.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
@@ -17,13 +16,11 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Input.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBot.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
-#include "match/JoyBtn.h"
 #include "match/SurvivorComp.h"
+#include "ui/match/GameUIPanel.h"
 
 namespace Tovu::Autoplay {
 
@@ -35,15 +32,12 @@ constexpr float kFrame = 1.0f / 60;
 constexpr float kStuckSample = 0.5f;
 }  // namespace
 
-// What the HUD would track of one match, plus the stuck watch over every bot.
+// What one match came to as the bus tells it, plus the stuck watch over every bot.
 struct AutoplayRunner::Watch {
     int keys = 0;
-    bool doorsCalled = false;
     bool finished = false;
-    bool timeUp = false;
-    bool readyCalled = false;
-    float sincePrepare = -1;
-    float huntClock = -1;
+    bool inMatch = false;  // from the match's set-up to its result
+    Engine::Ref<UI::GameUIPanel> hud;
     struct Bot {
         Engine::Ref<Engine::GameObject> go;
         Vector3 last{0, 0, 0};
@@ -67,59 +61,53 @@ AutoplayRunner::AutoplayRunner(Engine::World& world) : world_(world) {
 
 AutoplayRunner::~AutoplayRunner() = default;
 
-void AutoplayRunner::EnsureJoystick() {
-    if (JoyBtn::Instance())
+namespace {
+
+const char* const kGuideButtons[] = {"Canvas/GameUIPanel/SurvivorGuide/UIRoot/Button",
+                                     "Canvas/GameUIPanel/HitmanGuide/UIRoot/Button"};
+// The result views' buttons in the order a player keen to go on takes them: the tutorial
+// claim, the single claim, the way home, and the restart (the only way on after an early loss).
+const char* const kResultButtons[] = {
+    "Canvas/WinPanel/PanelRoot/SonGuideBtn", "Canvas/WinPanel/PanelRoot/SingleBtn",
+    "Canvas/LosePanel/PanelRoot/UiRoot/EndButton", "Canvas/LosePanel/PanelRoot/UiRoot/RestartBtn"};
+
+bool ActiveAt(const char* path) {
+    const Engine::GameObject* go = Engine::GameObject::Find(path);
+    return go && go->activeInHierarchy();
+}
+
+int StartType(const std::string& side) {
+    return side == "survivor" ? 1 : side == "hitman" ? 2 : 0;
+}
+
+}  // namespace
+
+void AutoplayRunner::ClickGuides() {
+    // A tutorial picture guide holds the count-in until the player dismisses it.
+    if (frames_ % 30 != 0 || !GameMan::Instance())
         return;
-    // Until the match HUD exists the seat gets the HUD's joystick on a canvas of its own.
-    Engine::GameObject& canvas = world_.CreateObject("Canvas");
-    canvas.AddComponent<Engine::UI::RectTransform>();
-    canvas.AddComponent<Engine::UI::Canvas>();
-    Engine::GameObject& stick = world_.CreateObject("JoyBtn", &canvas.transform());
-    auto& rect = stick.AddComponent<Engine::UI::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.2f, 0.2f};
-    rect.sizeDelta = {260, 260};
-    stick.AddComponent<Engine::UI::Image>().color = Engine::Color{1, 1, 1, 0.3f};  // hit area
-    Engine::GameObject& handle = world_.CreateObject("Handle", &stick.transform());
-    handle.AddComponent<Engine::UI::RectTransform>().sizeDelta = {100, 100};
-    handle.AddComponent<Engine::UI::Image>().color = Engine::Color{1, 1, 1, 0.6f};
-    stick.AddComponent<JoyBtn>();
+    for (const char* path : kGuideButtons)
+        if (ActiveAt(path))
+            Engine::UI::UiBot::Click(world_, path);
 }
 
 void AutoplayRunner::Frame() {
+    // Input pushed after the frame's start is what this frame handles.
     Engine::Input::Instance().BeginFrame();
+    if (click_) {
+        Engine::UI::UiBot::Click(world_, click_);
+        click_ = nullptr;
+    } else {
+        ClickGuides();
+    }
     pilot_.Drive(world_);
     world_.Step(kFrame);
     ++frames_;
 
     GamePlayComp* game = GamePlayComp::Instance();
-    if (!game)
+    if (!game || !watch_ || !watch_->inMatch)
         return;
     Watch& w = *watch_;
-    // The HUD's count-in, clock and key counter.
-    if (game->gameState == STATE::PREPARE && w.sincePrepare < 0)
-        w.sincePrepare = 0;
-    if (w.sincePrepare >= 0 && !w.readyCalled) {
-        w.sincePrepare += kFrame;
-        if (w.sincePrepare >= kCountIn) {
-            w.readyCalled = true;
-            game->ReadyEnd();
-        }
-    }
-    if (w.huntClock < 0 && game->gameState == STATE::HUNTER)
-        w.huntClock = 0;
-    if (w.huntClock >= 0 && !game->isGameEnd) {
-        w.huntClock += kFrame;
-        if (w.huntClock >= kMatchClock && !w.timeUp) {
-            w.timeUp = true;
-            game->TimeEnd();
-        }
-    }
-    // The HUD stops counting once a result is in (StopCountDown).
-    if (w.keys >= 4 && !w.doorsCalled && !game->isGameEnd) {
-        w.doorsCalled = true;
-        game->BoxOpenAllDoor();
-    }
-
     // Stuck watch: a bot whose agent has somewhere to go but that has not moved.
     w.sampleTimer += kFrame;
     if (w.sampleTimer >= kStuckSample && game->gameState == STATE::HUNTER && !game->isGameEnd) {
@@ -165,64 +153,116 @@ void AutoplayRunner::Frame() {
     }
 }
 
+bool AutoplayRunner::ClaimResult() {
+    // The views animate in first; a click that lands before their buttons listen is tried
+    // again. A claimed view may take a moment to go; with no button left, it is claimed.
+    bool clicked = false;
+    for (int tries = 0; tries < 40; ++tries) {
+        const char* button = nullptr;
+        for (const char* path : kResultButtons)
+            if (ActiveAt(path)) {
+                button = path;
+                break;
+            }
+        if (!button && clicked)
+            return true;
+        if (button) {
+            click_ = button;
+            clicked = true;
+        }
+        for (int i = 0; i < 30; ++i) {
+            Frame();
+            if (clicked && !ActiveAt("Canvas/WinPanel") && !ActiveAt("Canvas/LosePanel"))
+                return true;
+        }
+    }
+    Engine::Log::Warning("autoplay: no result view to claim (win view {}, lose view {})",
+                         ActiveAt("Canvas/WinPanel"), ActiveAt("Canvas/LosePanel"));
+    return false;
+}
+
+bool AutoplayRunner::StartNext(const std::string& side) {
+    GameMan* man = GameMan::Instance();
+    if (!man)
+        return false;
+    // The claim started unloading the level; the home screen's start comes after that.
+    for (int i = 0; i < 300 && !man->curLevelName.empty(); ++i) {
+        Engine::Scene* scene = world_.GetScene(man->curLevelName);
+        if (!scene || !scene->isLoaded())
+            break;
+        Frame();
+    }
+    man->LoadPlayScene(GameMan::SelectedCharacters(StartType(side)));
+    return true;
+}
+
 MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::string& side) {
     MatchResult r;
     r.seed = seed;
     r.level = level;
     r.side = side;
+    r.result = "error";
     watch_ = std::make_unique<Watch>();
     pilot_.Reset();
     world_.random().InitState(seed);
 
-    // The scene flow's part: the player's level, the roster of that level, the level scene.
-    auto& config = Config::ConfigMan::Instance();
-    config.SetWinCount(level - 1);
-    DB::GameDataMan::Instance().gameWin = level - 1;
-    const Config::Level::Row* row = config.GetCurLevelInfo();
-    if (!row) {
-        r.result = "error";
-        r.reason = "no Level row";
-        return r;
+    DB::GameDataMan& data = DB::GameDataMan::Instance();
+    // A designer's level: the flow plays the level after the progress model's wins.
+    if (level > 0) {
+        data.gameWin = level - 1;
+        data.SaveAll();
     }
-    AIMan::Instance().InitLevelAI(level);
-    EnsureJoystick();
+    const int starts = data.startGameCount;
+    const int booked = data.gameCount;
 
-    const std::string mapName = row->MapName;
-    auto load = world_.LoadSceneAdditive(mapName);
-    for (int i = 0; i < 600 && !load->isDone(); ++i)
+    if (!launched_) {
+        launched_ = true;
+        auto launch = world_.LoadSceneAdditive("Main");
         Frame();
-    if (!load->isDone() || load->failed()) {
-        r.result = "error";
-        r.reason = "level scene " + mapName + " did not load: " + load->error();
+        if (launch->failed() || !GameMan::Instance()) {
+            r.reason = "the main scene did not launch: " +
+                       (launch->failed() ? launch->error() : std::string("no GameMan"));
+            return r;
+        }
+    } else if (!ClaimResult()) {
+        r.reason = fmt::format("the result view could not be claimed (win view {}, lose view {})",
+                               ActiveAt("Canvas/WinPanel"), ActiveAt("Canvas/LosePanel"));
         return r;
     }
-    for (int i = 0; i < 60; ++i)  // the scene flow's 1-s wait before the match is set up
+    Frame();
+    // GameMan's launch rules, the tutorial claim and the restart start a match by themselves.
+    if (!GameMan::Instance()->isLoading() && !StartNext(side)) {
+        r.reason = "no GameMan to start the match";
+        return r;
+    }
+
+    for (int i = 0; i < kStartTimeout / kFrame; ++i) {
+        if (data.startGameCount > starts && !GameMan::Instance()->isLoading())
+            break;
         Frame();
+    }
     GamePlayComp* game = GamePlayComp::Instance();
-    if (!game) {
-        r.result = "error";
-        r.reason = "level scene " + mapName + " has no GamePlayComp";
-        world_.UnloadScene(mapName);
-        Frame();
-        Frame();
+    Engine::GameObject* hudGo = Engine::GameObject::Find("Canvas/GameUIPanel");
+    if (data.startGameCount == starts || !game || !hudGo) {
+        r.reason = "the match did not start";
         return r;
     }
+    r.level = data.gameWin + 1;
+    watch_->hud = hudGo->GetComponent<UI::GameUIPanel>();
+    watch_->inMatch = true;
 
-    MatchParams params;
-    params.startType = side == "survivor" ? 1 : side == "hitman" ? 2 : 0;
-    // Every character gets played across a run of seeds.
-    params.survivorId = 1 + static_cast<int>(seed % 6);
-    params.hitmanId = 1 + static_cast<int>((seed / 6) % 6);
     MsgDispatcher::Register(MsgType::GetKey, watch_->onKey);
     MsgDispatcher::Register(MsgType::OnGameWin, watch_->onWin);
     MsgDispatcher::Register(MsgType::OnGameLose, watch_->onLose);
-    game->GameSceneStart(mapName, params);
-
     float elapsed = 0;
     while (!watch_->finished && elapsed < kGiveUpAfter) {
         Frame();
         elapsed += kFrame;
     }
+    // The match books its result next to the message.
+    for (int i = 0; i < 120 && watch_->finished && data.gameCount == booked; ++i)
+        Frame();
+    watch_->inMatch = false;
     MsgDispatcher::UnRegister(MsgType::GetKey, watch_->onKey);
     MsgDispatcher::UnRegister(MsgType::OnGameWin, watch_->onWin);
     MsgDispatcher::UnRegister(MsgType::OnGameLose, watch_->onLose);
@@ -230,7 +270,11 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
     game = GamePlayComp::Instance();
     r.side = game && game->selfIsHitman ? "hitman" : "survivor";
     r.keys = watch_->keys;
-    r.duration = std::max(0.0f, std::min(watch_->huntClock, kMatchClock));
+    // The HUD's clock: what is left of the match's 90 s.
+    const UI::CountDown* clock = watch_->hud ? watch_->hud->countDown.get() : nullptr;
+    const float left = clock ? clock->gameTime : kMatchClock;
+    const bool timeUp = left <= 0;
+    r.duration = std::clamp(kMatchClock - left, 0.0f, kMatchClock);
     r.longestStuck = std::max(watch_->longestStuck, pilot_.longestStuck());
     if (watch_->longestStuck > 10)
         Engine::Log::Warning("autoplay seed {}: bot {} stood {:.1f} s at ({:.1f}, {:.1f})", seed,
@@ -244,22 +288,19 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
         r.rescues = game->rescue;
     }
     if (!watch_->finished || !game) {
-        r.result = "error";
         r.reason = "undecided";
+    } else if (data.gameCount == booked) {
+        r.reason = "the result was not booked";
     } else {
         // The result as the HUD learns it: which message came, for the seat's side.
         const bool hitmanSeat = game->selfIsHitman;
         r.result = watch_->won ? "win" : "lose";
         if (watch_->won)
-            r.reason = hitmanSeat ? (watch_->timeUp ? "timeup" : "alldead") : "escape";
+            r.reason = hitmanSeat ? (timeUp ? "timeup" : "alldead") : "escape";
         else
-            r.reason = hitmanSeat ? "escape" : (watch_->timeUp ? "timeup" : "dead");
+            r.reason = hitmanSeat ? "escape" : (timeUp ? "timeup" : "dead");
     }
-
     pilot_.Reset();
-    Frame();
-    world_.UnloadScene(mapName);
-    Frame();
     Frame();
     return r;
 }

@@ -12,11 +12,12 @@ class World;
 
 namespace Tovu::Autoplay {
 
-// Plays whole matches headless with the bot pilot in the player's seat, through the real match
-// flow: the roster is prepared, the level scene loads, the controller sets the match up, and
-// this runner stands in for the match HUD, which is not built yet, as the caller of its
-// callbacks with the HUD's timings: ReadyEnd after the 4-s count-in, TimeEnd when the 90-s
-// clock runs out, BoxOpenAllDoor on the fourth GetKey.
+// Plays whole matches headless with the bot pilot in the player's seat, through the game's own
+// scene flow: the persistent main scene launches, GameMan starts matches by its launch rules
+// and loads the level, the match HUD counts in, keeps the clock and the keys and calls the
+// match controller, and the result views are clicked by widget name as a player would. Once a
+// result is claimed and no match follows by itself (two or more wins: the home screen's turn),
+// the next match starts with the parameters the home screen's start button passes.
 class AutoplayRunner {
 public:
     explicit AutoplayRunner(Engine::World& world);
@@ -24,25 +25,34 @@ public:
     AutoplayRunner(const AutoplayRunner&) = delete;
     AutoplayRunner& operator=(const AutoplayRunner&) = delete;
 
-    // side: "survivor", "hitman" or "random" (the Level row's HitmanRate decides).
+    // Claims the last result and plays the next match. side: "survivor", "hitman" or "random"
+    // (the Level row's HitmanRate decides), the side the next home-screen start asks for; the
+    // tutorial's launch rules and a lost match's restart pick their own. level > 0 sets the
+    // progress model's win count to level - 1 before the match starts, so a designer can play
+    // that level; level <= 0 plays the save's next level, climbing the ladder as a player does.
     MatchResult PlayOne(std::uint32_t seed, int level, const std::string& side);
-    // Frames stepped so far, loading and result scenes included.
+    // Frames stepped so far, loading and result views included.
     std::int64_t frames() const { return frames_; }
 
-    static constexpr float kCountIn = 4.0f;
     static constexpr float kMatchClock = 90.0f;
     // A match still undecided after this much game time is reported as not finished.
     static constexpr float kGiveUpAfter = 240.0f;
+    // Longest wait for a match to be set up (launch, load, the matching screen).
+    static constexpr float kStartTimeout = 30.0f;
 
 private:
     struct Watch;
     void Frame();
-    void EnsureJoystick();
+    void ClickGuides();
+    bool ClaimResult();
+    bool StartNext(const std::string& side);
 
     Engine::World& world_;
     BotPilot pilot_;
     std::unique_ptr<Watch> watch_;
     std::int64_t frames_ = 0;
+    bool launched_ = false;
+    const char* click_ = nullptr;  // a widget to click in the next frame
 };
 
 }  // namespace Tovu::Autoplay

@@ -1,43 +1,124 @@
-// Whole matches with the bot pilot in the seat, through the real match flow.
+// Whole matches with the bot pilot in the seat, through the game's scene flow and HUD.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "TestSupport.h"
 #include "autoplay/AutoplayRunner.h"
 #include "config/ConfigMan.h"
 #include "core/GameComponents.h"
+#include "core/GameMan.h"
+#include "core/MsgDispatcher.h"
+#include "db/DatabaseManager.h"
+#include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "match/GamePlayComp.h"
 #include "match/SurvivorComp.h"
+#include "src/db/ProgressTestSupport.h"
+#include "ui/framework/UIManager.h"
 
 namespace Tovu::Autoplay {
 namespace {
 
-class AutoplayMatch : public ::testing::Test {
+// Counts one message type while it lives.
+struct MsgCounter {
+    explicit MsgCounter(MsgType t) : type(t) {
+        handler = MsgHandler::Closure([this](const Payload&) { ++count; });
+        MsgDispatcher::Register(type, handler);
+    }
+    ~MsgCounter() { MsgDispatcher::UnRegister(type, handler); }
+    MsgType type;
+    MsgHandler handler;
+    int count = 0;
+};
+
+class AutoplayMatch : public DbTest::ProgressTest {
 protected:
-    static void SetUpTestSuite() {
+    void SetUp() override {
+        ProgressTest::SetUp();
         Engine::RegisterEngineComponents();
         RegisterGameComponents();
+        Engine::Input::Instance().Reset();
+        Engine::Screen::SetSize(720, 1280);
+        Engine::Screen::SetSafeArea({0, 0, 720, 1280});
+        UI::UIManager::Instance().Reset();
+    }
+    void TearDown() override {
+        UI::UIManager::Instance().Reset();
+        Engine::Input::Instance().Reset();
+        ProgressTest::TearDown();
+    }
+
+    struct Run {
+        std::vector<std::string> lines;
+        int startsBefore = 0, startsAfter = 0, booked = 0, readyEnds = 0;
+        std::string firstLevelScene;
+    };
+    // A whole autoplay run as the command line makes it: a fresh save, a world of its own.
+    static Run Play(std::uint32_t seed, int matches, int level, const char* side) {
+        TestSupport::TempDir data;
+        Engine::Application::SetPersistentDataPath(data.path());
+        DB::DatabaseManager::Reopen();
+        Run run;
+        run.startsBefore = DB::GameDataMan::Instance().startGameCount;
+        MsgCounter ready(MsgType::OnGameReady);
+        {
+            Engine::World world;
+            {
+                AutoplayRunner runner(world);
+                for (int i = 0; i < matches; ++i) {
+                    run.lines.push_back(FormatLine(
+                        runner.PlayOne(seed + static_cast<std::uint32_t>(i), level, side), true));
+                    if (i == 0 && GameMan::Instance())
+                        run.firstLevelScene = GameMan::Instance()->curLevelName;
+                }
+            }
+            run.startsAfter = DB::GameDataMan::Instance().startGameCount;
+            run.booked = DB::GameDataMan::Instance().gameCount;
+            run.readyEnds = ready.count;
+            UI::UIManager::Instance().Reset();
+            DB::DatabaseManager::Reopen();  // the model and its timers go before the world
+        }
+        Engine::Input::Instance().Reset();
+        return run;
     }
 };
 
-TEST_F(AutoplayMatch, SameSeedSameMatch) {
-    std::string first, second;
-    {
-        Engine::World world;
-        AutoplayRunner runner(world);
-        first = FormatLine(runner.PlayOne(21, 6, "survivor"), true);
-    }
-    {
-        Engine::World world;
-        AutoplayRunner runner(world);
-        second = FormatLine(runner.PlayOne(21, 6, "survivor"), true);
-    }
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(first.find("\"error\""), std::string::npos) << first;
+// A new player's first three matches: GameMan launches the tutorial, the HUD counts in and
+// calls the match controller, the result views are claimed, the progress model books each one.
+TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
+    const Run first = Play(21, 3, 0, "survivor");
+    ASSERT_EQ(first.lines.size(), 3u);
+    for (const std::string& line : first.lines)
+        EXPECT_EQ(line.find("\"error\""), std::string::npos) << line;
+    EXPECT_EQ(first.firstLevelScene, "Tutorial");
+    const auto opening = ParseJsonLine(first.lines[0]);
+    ASSERT_TRUE(opening);
+    EXPECT_EQ(opening->level, 1);
+    EXPECT_EQ(first.startsAfter, first.startsBefore + 3);
+    EXPECT_EQ(first.booked, 3);
+    // The HUD's start of play (its ReadyEnd call) came in every match; later tutorial matches
+    // send it once more when their picture guide is dismissed.
+    EXPECT_GE(first.readyEnds, 3);
+
+    const Run second = Play(21, 3, 0, "survivor");
+    EXPECT_EQ(first.lines, second.lines);
+}
+
+TEST_F(AutoplayMatch, SameSeedSameMatchAtADesignersLevel) {
+    const Run first = Play(21, 1, 6, "survivor");
+    const Run second = Play(21, 1, 6, "survivor");
+    ASSERT_EQ(first.lines.size(), 1u);
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(first.lines[0].find("\"error\""), std::string::npos) << first.lines[0];
+    const auto r = ParseJsonLine(first.lines[0]);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->level, 6);
 }
 
 // Every level's map and both seats; TOVU_SOAK_MATCHES sets how many (the release-speed soak
@@ -49,23 +130,28 @@ TEST_F(AutoplayMatch, SoakEveryMatchEndsCleanly) {
     const int levels =
         static_cast<int>(Config::ConfigMan::Instance().Data<Config::Level>().NumRows());
     Engine::World world;
-    AutoplayRunner runner(world);
     Engine::LogCapture log;
-    for (int i = 0; i < matches; ++i) {
-        const int level = 1 + (i * 7) % levels;
-        const char* side = i % 2 ? "hitman" : "survivor";
-        const MatchResult r = runner.PlayOne(1000 + static_cast<std::uint32_t>(i), level, side);
-        ASSERT_NE(r.result, "error") << FormatLine(r, false);
-        EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
-        EXPECT_LE(r.duration, AutoplayRunner::kMatchClock + 0.01f);
-        EXPECT_LE(r.longestStuck, 10.0f) << FormatLine(r, false);
-        // Every survivor left is escaped, down, or was still up when the match ended.
-        if (GamePlayComp* game = GamePlayComp::Instance()) {
-            for (SurvivorComp* s : game->survivorComps) {
-                EXPECT_NE(s->survivorState, SurvivorState::BEATTACK);
+    {
+        AutoplayRunner runner(world);
+        for (int i = 0; i < matches; ++i) {
+            const int level = 1 + (i * 7) % levels;
+            const char* side = i % 2 ? "hitman" : "survivor";
+            const MatchResult r = runner.PlayOne(1000 + static_cast<std::uint32_t>(i), level, side);
+            ASSERT_NE(r.result, "error") << FormatLine(r, false);
+            EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
+            EXPECT_EQ(r.level, level);
+            EXPECT_LE(r.duration, AutoplayRunner::kMatchClock + 0.01f);
+            EXPECT_LE(r.longestStuck, 10.0f) << FormatLine(r, false);
+            // Every survivor left is escaped, down, or was still up when the match ended.
+            if (GamePlayComp* game = GamePlayComp::Instance()) {
+                for (SurvivorComp* s : game->survivorComps) {
+                    EXPECT_NE(s->survivorState, SurvivorState::BEATTACK);
+                }
             }
         }
     }
+    UI::UIManager::Instance().Reset();
+    DB::DatabaseManager::Reopen();
     int errors = 0;
     for (const auto& e : log.entries())
         if (e.level == Engine::LogLevel::Error) {
