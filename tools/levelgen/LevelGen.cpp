@@ -208,7 +208,7 @@ Json BuildScene(const Blueprint& bp, const Json& common) {
         s["components"] = Json::array({{{"type", "NavMeshSurface"},
                                         {"size", Vec(sx, 0, sz)},
                                         {"cellSize", 0.2},
-                                        {"agentRadius", 0.4}}});
+                                        {"agentRadius", 0.5}}});
         floor["children"].push_back(s);
     };
 

@@ -9,8 +9,10 @@
 #include "effects/MaterialsManager.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
@@ -214,6 +216,27 @@ TEST_P(LevelsTest, EveryBoxGateAndExitIsReachableFromEverySpawnPoint) {
     nav.FlushChanges();
     world.Step(kFrame);
     check(outside, true);
+}
+
+// The mesh is baked for one clearance; a character whose body is wider than that follows paths
+// hugging walls and corners its capsule cannot pass, and stands there at full speed.
+TEST_P(LevelsTest, TheMeshClearsEveryCharacterBody) {
+    std::vector<Engine::NavMeshSurface*> surfaces;
+    root->GetComponentsInChildren(surfaces, true);
+    ASSERT_FALSE(surfaces.empty());
+    for (int id = 1; id <= 6; ++id)
+        for (const char* kind : {"Survivor", "Hitman"}) {
+            const std::string path =
+                std::string("templates/Characters/") + kind + std::to_string(id);
+            GameObject* go = Engine::Instantiate(path);
+            ASSERT_NE(go, nullptr) << path;
+            auto* body = go->GetComponent<Engine::CapsuleCollider>();
+            ASSERT_NE(body, nullptr) << path;
+            for (const Engine::NavMeshSurface* s : surfaces)
+                EXPECT_GE(s->agentRadius, body->radius)
+                    << GetParam() << ": " << path << " is wider than the baked clearance";
+            Engine::Destroy(*go);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelsTest, testing::ValuesIn(kLevels),
