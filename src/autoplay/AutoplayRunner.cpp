@@ -30,6 +30,7 @@ using STATE = GamePlayComp::STATE;
 namespace {
 constexpr float kFrame = 1.0f / 60;
 constexpr float kStuckSample = 0.5f;
+constexpr int kSideTries = 6;  // matches played at most to get one on the side asked
 }  // namespace
 
 // What one match came to as the bus tells it, plus the stuck watch over every bot.
@@ -197,6 +198,17 @@ bool AutoplayRunner::StartNext(const std::string& side) {
 }
 
 MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::string& side) {
+    // Seeded once: a retry draws on from there, or the restart would pick the same side again.
+    world_.random().InitState(seed);
+    MatchResult r = PlayMatch(seed, level, side);
+    const bool sideAsked = side == "survivor" || side == "hitman";
+    for (int tries = 1; tries < kSideTries && sideAsked && r.result != "error" && r.side != side;
+         ++tries)
+        r = PlayMatch(seed, level, side);
+    return r;
+}
+
+MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::string& side) {
     MatchResult r;
     r.seed = seed;
     r.level = level;
@@ -204,7 +216,6 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
     r.result = "error";
     watch_ = std::make_unique<Watch>();
     pilot_.Reset();
-    world_.random().InitState(seed);
 
     DB::GameDataMan& data = DB::GameDataMan::Instance();
     // A designer's level: the flow plays the level after the progress model's wins.

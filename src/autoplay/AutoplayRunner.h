@@ -30,6 +30,10 @@ public:
     // tutorial's launch rules and a lost match's restart pick their own. level > 0 sets the
     // progress model's win count to level - 1 before the match starts, so a designer can play
     // that level; level <= 0 plays the save's next level, climbing the ladder as a player does.
+    // A match the launch rules started on the other side than the one asked for is played out,
+    // booked and not reported, and the next one is played instead (a few times at most: a
+    // lost match's restart draws the side again), so a designer's per-side figures hold only
+    // matches of that side.
     MatchResult PlayOne(std::uint32_t seed, int level, const std::string& side);
     // Frames stepped so far, loading and result views included.
     std::int64_t frames() const { return frames_; }
@@ -46,6 +50,7 @@ private:
     void ClickGuides();
     bool ClaimResult();
     bool StartNext(const std::string& side);
+    MatchResult PlayMatch(std::uint32_t seed, int level, const std::string& side);
 
     Engine::World& world_;
     BotPilot pilot_;

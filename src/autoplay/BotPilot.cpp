@@ -25,8 +25,13 @@ namespace Vec3 = Engine::Vec3;
 namespace {
 
 constexpr int kFinger = 1;  // a touch, not the mouse
-constexpr float kSeeHitman = 7.0f;
 constexpr float kFleeFrom = 6.0f;
+// A person needs a moment to notice a hitman coming into view before turning away.
+constexpr float kReactionTime = 0.35f;
+// A disguised hitman passes for a survivor until it is this close.
+constexpr float kSeeThroughDisguise = 2.5f;
+// The hunter heads for where a survivor left the cone for this long before patrolling again.
+constexpr float kRememberSurvivor = 2.5f;
 constexpr float kCureReach = 12.0f;
 constexpr float kCureSafe = 9.0f;
 
@@ -43,7 +48,18 @@ void BotPilot::Reset() {
     unstickTimer_ = 0;
     goalTimer_ = 0;
     fleeing_ = false;
+    sawHitmanFor_ = 0;
+    lastSeenTimer_ = 0;
     patrolTarget_.reset();
+}
+
+bool BotPilot::SeesHitman(const HitmanComp& hitman, float distance) {
+    // What the screen shows: an invisible hitman is not there, a disguised one looks like a
+    // survivor until it is close.
+    const bool invisible = hitman.skinId == 4 && hitman.inSkillEffect;
+    const bool disguised = hitman.inClone && distance > kSeeThroughDisguise;
+    return distance < kFleeFrom && hitman.hitmanState != HitmanState::PREPARE && !invisible &&
+           !disguised;
 }
 
 void BotPilot::Drive(Engine::World& world) {
@@ -117,8 +133,11 @@ bool BotPilot::ThinkSurvivor(Engine::World& world, GamePlayComp& game, SurvivorC
         hitman ? Flat(pos, hitman->transform().position()) : std::numeric_limits<float>::infinity();
 
     // A hitman in sight and close: keep away from it (the gates, once open, still win).
-    if (hitman && hitmanDist < kFleeFrom && game.hitmanComp->hitmanState != HitmanState::PREPARE &&
-        game.doorOpen == 0) {
+    if (hitman && SeesHitman(*hitman, hitmanDist))
+        sawHitmanFor_ += dt_;
+    else
+        sawHitmanFor_ = 0;
+    if (sawHitmanFor_ >= kReactionTime && game.doorOpen == 0) {
         goalTimer_ -= dt_;
         if (!fleeing_ || goalTimer_ <= 0) {
             goal_ = FleePoint(world, pos, hitman->transform().position());
@@ -185,11 +204,12 @@ bool BotPilot::ThinkSurvivor(Engine::World& world, GamePlayComp& game, SurvivorC
 bool BotPilot::ThinkHitman(Engine::World&, GamePlayComp& game, Vector3& goal) {
     const HitmanComp& self = *game.hitmanComp;
     const Vector3 pos = self.transform().position();
-    // The nearest survivor still on its feet within reach of the view: chase it down.
-    float best = self.scanRadius + 2.0f;
+    // The nearest survivor on its feet that the cone shows: chase it down. The hunter sees
+    // survivors only while the cone reveals them, as the player does.
+    float best = std::numeric_limits<float>::infinity();
     bool chase = false;
     for (SurvivorComp* s : game.survivorComps) {
-        if (!s)
+        if (!s || !s->modelIsShow)
             continue;
         const SurvivorState st = s->survivorState;
         if (st != SurvivorState::MOVE && st != SurvivorState::START_CURE &&
@@ -204,7 +224,18 @@ bool BotPilot::ThinkHitman(Engine::World&, GamePlayComp& game, Vector3& goal) {
     }
     if (chase) {
         patrolTarget_.reset();
+        lastSeen_ = goal;
+        lastSeenTimer_ = kRememberSurvivor;
         return true;
+    }
+    // Lost from the cone: on to where it was last seen.
+    if (lastSeenTimer_ > 0) {
+        lastSeenTimer_ -= dt_;
+        if (Flat(pos, lastSeen_) > 1.0f) {
+            goal = lastSeen_;
+            return true;
+        }
+        lastSeenTimer_ = 0;
     }
     // Patrol: a box not yet opened or a gate, another one on arrival or after a while.
     goalTimer_ -= dt_;

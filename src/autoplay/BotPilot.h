@@ -12,6 +12,7 @@ class GameObject;
 
 namespace Tovu {
 class GamePlayComp;
+class HitmanComp;
 class SurvivorComp;
 class ExitComp;
 }  // namespace Tovu
@@ -21,9 +22,10 @@ namespace Tovu::Autoplay {
 // A bot in the player's seat. It looks at the match as a player sees it and moves the player's
 // character only with a finger on the on-screen joystick: touch down, moves, touch up, pushed
 // into Engine::Input where the joystick is on screen, so the player's own code path runs.
-// As a survivor it searches boxes, keeps away from a hitman it sees, cures a fallen team-mate
-// when that is safe and runs for an exit once the gates are open; as the hitman it patrols boxes
-// and gates and chases the survivors its view reaches.
+// It knows what the screen shows a player and reacts with a person's delay. As a survivor it
+// searches boxes, keeps away from a hitman it sees, cures a fallen team-mate when that is safe
+// and runs for an exit once the gates are open; as the hitman it patrols boxes and gates and
+// chases the survivors its cone reveals.
 class BotPilot {
 public:
     // Call once per frame, after Input::BeginFrame and before the world steps.
@@ -40,6 +42,7 @@ private:
     bool ThinkHitman(Engine::World& world, GamePlayComp& game, Engine::Vector3& goal);
     bool Steer(Engine::World& world, const Engine::Vector3& from, const Engine::Vector3& goal,
                Engine::Vector3& direction);
+    bool SeesHitman(const HitmanComp& hitman, float distance);
     Engine::Vector3 FleePoint(Engine::World& world, const Engine::Vector3& from,
                               const Engine::Vector3& threat);
     void Finger(bool down, const Engine::Vector3& direction);
@@ -58,6 +61,9 @@ private:
     Engine::Vector3 goal_{0, 0, 0};
     float goalTimer_ = 0;
     bool fleeing_ = false;
+    float sawHitmanFor_ = 0;  // how long the hitman has been in view
+    Engine::Vector3 lastSeen_{0, 0, 0};
+    float lastSeenTimer_ = 0;
     Engine::Ref<Engine::GameObject> patrolTarget_;
     Engine::NavMeshPath path_;
     std::vector<Engine::GameObject*> scratch_;

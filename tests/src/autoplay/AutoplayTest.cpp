@@ -140,6 +140,10 @@ TEST_F(AutoplayMatch, SoakEveryMatchEndsCleanly) {
             ASSERT_NE(r.result, "error") << FormatLine(r, false);
             EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
             EXPECT_EQ(r.level, level);
+            // From level 4 on either seat can come up: the one asked for is the one reported.
+            if (level >= 4) {
+                EXPECT_EQ(r.side, side) << FormatLine(r, false);
+            }
             EXPECT_LE(r.duration, AutoplayRunner::kMatchClock + 0.01f);
             EXPECT_LE(r.longestStuck, 10.0f) << FormatLine(r, false);
             // Every survivor left is escaped, down, or was still up when the match ended.
