@@ -441,6 +441,8 @@ void SurvivorComp::CompleteCure() {
     GamePlayComp* gp = Controller();
     curHP = maxHP;
     survivorState = SurvivorState::MOVE;
+    if (capsuleCollider)
+        capsuleCollider->isTrigger = false;
     SendStatus(0);
     PlayAnim("Run");
     if (navMeshAgent) {
@@ -508,6 +510,10 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
             dieEffect_ = Engine::Instantiate(*gp->sp_die, &transform(), transform().position(),
                                              transform().rotation());
         survivorState = SurvivorState::DEAD;
+        // Lying on the floor, the downed no longer bar a doorway: a body stepped over, not a
+        // post the hitman can stand against for good. Touching it for a cure is measured apart.
+        if (capsuleCollider)
+            capsuleCollider->isTrigger = true;
         SendStatus(3);
         if (isAI)
             ClearSkill();

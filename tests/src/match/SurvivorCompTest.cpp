@@ -117,6 +117,33 @@ TEST(SurvivorHit, ThePlayersSurvivorGoingDownLosesTheMatchAtOnce) {
     EXPECT_FALSE(player.navMeshAgent->enabled());
 }
 
+// A downed survivor lies on the floor: bodies and the hitman's cone pass over it (in a doorway it
+// would otherwise hold a hitman against the wall for good); cured, it stands in the way again.
+TEST(SurvivorHit, TheDownedDoNotBarTheWayUntilCured) {
+    CharWorld w;
+    SurvivorComp& bot = w.Survivor(1, {3, 0, 0}, false);
+    SurvivorComp& curer = w.Survivor(1, {3, 0, 4}, true);
+    auto& physics = w.world.GetSystem<Engine::PhysicsSystem>();
+    auto blocked = [&] {
+        w.Step();
+        Engine::RaycastHit hit;
+        return physics.Raycast({0, 0, 0}, {1, 0, 0}, 6, hit) &&
+               &hit.gameObject() == &bot.gameObject();
+    };
+    ASSERT_TRUE(blocked());
+    bot.AttackByHitman(bot.maxHP);
+    w.Run(0.5f);
+    ASSERT_EQ(bot.survivorState, SurvivorState::DEAD);
+    EXPECT_FALSE(blocked());
+
+    curer.transform().SetPosition({3, 0, 0.75f});  // touching, as in the cure tests
+    for (int i = 0; i < 15 * 60 && bot.survivorState != SurvivorState::MOVE; ++i)
+        w.Step();
+    ASSERT_EQ(bot.survivorState, SurvivorState::MOVE);
+    curer.transform().SetPosition({3, 0, 4});
+    EXPECT_TRUE(blocked());
+}
+
 TEST(SurvivorClimb, ARunningPlayerHopsOverAThresholdAndAnIdleOneDoesNot) {
     for (bool running : {true, false}) {
         SCOPED_TRACE(running ? "running" : "idle");
