@@ -41,6 +41,8 @@ class AutoplayMatch : public DbTest::ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
+        // The match reads the wins through the game's own tables, as it does in the game.
+        DB::GameDataMan::UseConfig(&Config::ConfigMan::Instance());
         Engine::RegisterEngineComponents();
         RegisterGameComponents();
         Engine::Input::Instance().Reset();
@@ -140,6 +142,11 @@ TEST_F(AutoplayMatch, SoakEveryMatchEndsCleanly) {
             ASSERT_NE(r.result, "error") << FormatLine(r, false);
             EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
             EXPECT_EQ(r.level, level);
+            const Config::Level::Row* row =
+                Config::ConfigMan::Instance().Data<Config::Level>().Find_level(
+                    std::to_string(level));
+            ASSERT_TRUE(row && GameMan::Instance());
+            EXPECT_EQ(GameMan::Instance()->curLevelName, row->MapName) << FormatLine(r, false);
             // From level 4 on either seat can come up: the one asked for is the one reported.
             if (level >= 4) {
                 EXPECT_EQ(r.side, side) << FormatLine(r, false);
