@@ -369,6 +369,17 @@ void NavigationSystem::Separate(float dt) {
         float cap = me.speed * dt;  // never faster than it walks
         if (len > cap)
             push *= cap / len;
+        // Never pushed back by more than half a step: where a wall leaves no room to step
+        // aside, a walker squeezes past the one in its way at half speed instead of standing
+        // against it for good.
+        Vector3 heading = Vec3::Flat(me.velocity_);
+        if (Vec3::SqrMagnitude(heading) > 1e-6f) {
+            Vector3 h = Vec3::Normalized(heading);
+            float back = glm::dot(push, h);
+            float limit = -0.5f * cap;
+            if (back < limit)
+                push += h * (limit - back);
+        }
         float p[3] = {a.pos.x + push.x, a.pos.y, a.pos.z + push.z};
         a.corridor.movePosition(p, m.query, &m.filter);
         a.pos = FromDt(a.corridor.getPos());

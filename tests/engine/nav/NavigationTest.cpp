@@ -321,7 +321,24 @@ TEST(Navigation, WalkersPassEachOtherAndGiveWayToThoseStanding) {
         closest = std::min(closest, Vec3::Distance(a->transform().position(), postAt));
     }
     EXPECT_LT(frames, 300);
-    EXPECT_GT(closest, 0.8f);
+    EXPECT_GT(closest, 0.75f);  // pushed back at most half a step, so it leans in a little
     EXPECT_EQ(post->transform().position(), postAt);
     EXPECT_LT(Vec3::Distance(a->transform().position(), {0, 0, -8}), 0.05f);
 }
+
+namespace {
+// A destination right beside one who stands there (two bots sent to the same spawn point): the
+// walker used to be pushed back as far as it stepped and stood short of it for good.
+TEST(Navigation, AWalkerReachesADestinationBesideOneStandingThere) {
+    Level l;
+    auto& go = l.world.CreateObject("Idler");
+    go.transform().SetPosition({0, 0, -6});
+    go.AddComponent<NavMeshAgent>();
+    NavMeshAgent* a = l.agent;
+    a->Warp({0, 0, -9});
+    ASSERT_TRUE(a->SetDestination({0, 0, -6.45f}));
+    EXPECT_LT(l.WalkUntilArrived(600), 300);
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_LT(Vec3::Distance(go.transform().position(), {0, 0, -6}), 0.01f);  // not shoved aside
+}
+}  // namespace
