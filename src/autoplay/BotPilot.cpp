@@ -27,7 +27,7 @@ namespace {
 constexpr int kFinger = 1;  // a touch, not the mouse
 constexpr float kFleeFrom = 6.0f;
 // A person needs a moment to notice a hitman coming into view before turning away.
-constexpr float kReactionTime = 0.35f;
+constexpr float kReactionTime = 0.5f;
 // A disguised hitman passes for a survivor until it is this close.
 constexpr float kSeeThroughDisguise = 2.5f;
 // The hunter heads for where a survivor left the cone for this long before patrolling again.
