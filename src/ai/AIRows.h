@@ -96,6 +96,22 @@ public:
         }
         return Verdict::Fine;
     }
+    // Acts on the verdict: plans the same destination again, or clears the path and re-seats
+    // the agent on the mesh (its corridor may have been cut from under it). True means the
+    // caller gives its state up.
+    bool Apply(Engine::NavMeshAgent* agent, const Engine::Vector3& pos, float delta) {
+        switch (Check(agent, pos, delta)) {
+            case Verdict::Replan:
+                agent->SetDestination(agent->destination());
+                return false;
+            case Verdict::GiveUp:
+                agent->ResetPath();
+                agent->Warp(pos);
+                return true;
+            default:
+                return false;
+        }
+    }
 
 private:
     Engine::Vector3 anchor_{0, 0, 0};

@@ -226,20 +226,10 @@ void HitmanAIComp::SetDestination(const Vector3& target) {
 }
 
 bool HitmanAIComp::Unstick(float delta) {
-    Engine::NavMeshAgent* agent = gameComp->Agent();
-    switch (stuck_.Check(agent, position(), delta)) {
-        case AIRows::StuckWatch::Verdict::Replan:
-            agent->SetDestination(agent->destination());
-            return false;
-        case AIRows::StuckWatch::Verdict::GiveUp:
-            // Re-seat the agent on the mesh in case its corridor was cut from under it.
-            agent->ResetPath();
-            agent->Warp(position());
-            ChangeToB1State();
-            return true;
-        default:
-            return false;
-    }
+    if (!stuck_.Apply(gameComp->Agent(), position(), delta))
+        return false;
+    ChangeToB1State();
+    return true;
 }
 
 void HitmanAIComp::Update() {

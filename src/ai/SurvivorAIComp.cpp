@@ -321,20 +321,10 @@ void SurvivorAIComp::SetDestination(const Vector3& target) {
 }
 
 bool SurvivorAIComp::Unstick(float delta) {
-    Engine::NavMeshAgent* agent = gameComp->Agent();
-    switch (stuck_.Check(agent, position(), delta)) {
-        case AIRows::StuckWatch::Verdict::Replan:
-            agent->SetDestination(agent->destination());
-            return false;
-        case AIRows::StuckWatch::Verdict::GiveUp:
-            // Re-seat the agent on the mesh in case its corridor was cut from under it.
-            agent->ResetPath();
-            agent->Warp(position());
-            ChangeToB1State();
-            return true;
-        default:
-            return false;
-    }
+    if (!stuck_.Apply(gameComp->Agent(), position(), delta))
+        return false;
+    ChangeToB1State();
+    return true;
 }
 
 void SurvivorAIComp::Update() {
