@@ -53,6 +53,25 @@ Engine::Tween& Punch(Engine::GameObject& go) {
     return Tweens::PunchScale(go.transform(), {0.2f, 0.2f, 0.2f}, 1.0f, 10, 1).SetTarget(go);
 }
 
+// The opening every result view shares: the panel grows in, then its title, then the title and
+// both edges punch together. Returns when the punches start, for what plays alongside them.
+float AppendOpening(TweenSequence& s, Engine::GameObject* panelRoot, Engine::GameObject* titleText,
+                    Engine::GameObject* rightEdge, Engine::GameObject* leftEdge) {
+    if (panelRoot) {
+        panelRoot->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
+    }
+    if (titleText) {
+        titleText->transform().SetLocalScale({0, 0, 0});
+        s.Append(ScaleTo(*titleText, 1, 0.1f));
+    }
+    const float together = s.duration();
+    for (auto* edge : {titleText, rightEdge, leftEdge})
+        if (edge)
+            s.Insert(together, Punch(*edge));
+    return together;
+}
+
 // A number text counting from `from` to `to`.
 Engine::Tween& CountText(Engine::UI::Text& text, int from, int to, float seconds) {
     Engine::Ref<Engine::UI::Text> ref(&text);
@@ -179,14 +198,8 @@ void WinPanel::Show(const Payload& param) {
     if (sequence)
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
-    if (panelRoot)
-        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
-    if (titleText)
-        s.Append(ScaleTo(*titleText, 1, 0.1f));
-    const float together = s.duration();
-    for (auto* edge : {titleText.get(), rightEdge.get(), leftEdge.get()})
-        if (edge)
-            s.Insert(together, Punch(*edge));
+    const float together =
+        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
     float delay = 0;
     for (auto* star : {star1.get(), star2.get(), star3.get()}) {
         if (star) {
@@ -411,18 +424,8 @@ void LosePanel::Show(const Payload& param) {
     if (sequence)
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
-    if (panelRoot) {
-        panelRoot->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
-    }
-    if (titleText) {
-        titleText->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*titleText, 1, 0.1f));
-    }
-    const float together = s.duration();
-    for (auto* edge : {titleText.get(), rightEdge.get(), leftEdge.get()})
-        if (edge)
-            s.Insert(together, Punch(*edge));
+    const float together =
+        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
     if (sweat) {
         Engine::Transform& t = sweat->transform();
         s.Insert(together, Tweens::Scale(t, 1.0f, 1.0f).SetTarget(t.gameObject()).OnComplete([&t] {
@@ -509,18 +512,8 @@ void RevivePanel::Show(const Payload&) {
     if (textNumber)
         textNumber->SetText(std::to_string(countDownTime));
     TweenSequence& s = Tweens::Sequence();
-    if (panelRoot) {
-        panelRoot->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
-    }
-    if (titleText) {
-        titleText->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*titleText, 1, 0.1f));
-    }
-    const float together = s.duration();
-    for (auto* edge : {titleText.get(), rightEdge.get(), leftEdge.get()})
-        if (edge)
-            s.Insert(together, Punch(*edge));
+    const float together =
+        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
     if (animRoot)
         s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
     if (mark) {
