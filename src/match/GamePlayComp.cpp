@@ -924,18 +924,38 @@ Vector3 GamePlayComp::RandomBornPos(const Vector3& curPos, float radius) const {
 // ---------------------------------------------------------------------------------------------
 // Pools
 
-void GamePlayComp::ShowFoot(const Transform& trans, int characterId) {
-    GameObject* foot = nullptr;
-    if (!footPool.empty()) {
-        foot = footPool.back();
-        footPool.pop_back();
-    } else if (footTemplate) {
-        foot = Engine::Instantiate(*footTemplate, &transform());
+namespace {
+
+// An object of a pool kept under `parent`, active: the last one handed back, or a new one.
+GameObject* TakePooled(std::vector<GameObject*>& pool, const Engine::Template* tmpl,
+                       Transform& parent) {
+    GameObject* go = nullptr;
+    if (!pool.empty()) {
+        go = pool.back();
+        pool.pop_back();
+    } else if (tmpl) {
+        go = Engine::Instantiate(*tmpl, &parent);
     }
+    if (!go)
+        return nullptr;
+    go->transform().SetParent(&parent);
+    go->SetActive(true);
+    return go;
+}
+
+// Pooled objects stay under the controller (inactive), so they go with the level scene.
+void ReturnPooled(std::vector<GameObject*>& pool, GameObject& go) {
+    go.SetActive(false);
+    if (std::find(pool.begin(), pool.end(), &go) == pool.end())
+        pool.push_back(&go);
+}
+
+}  // namespace
+
+void GamePlayComp::ShowFoot(const Transform& trans, int characterId) {
+    GameObject* foot = TakePooled(footPool, footTemplate, transform());
     if (!foot)
         return;
-    foot->transform().SetParent(&transform());
-    foot->SetActive(true);
     const Vector3 p = trans.position();
     const Vector3 e = trans.eulerAngles();
     foot->transform().SetPositionAndRotation({p.x, 0.15f, p.z}, Engine::Quat::Euler(90, e.y, e.z));
@@ -952,24 +972,13 @@ void GamePlayComp::ShowFoot(const Transform& trans, int characterId) {
 }
 
 void GamePlayComp::RecoverFoot(GameObject& foot) {
-    // Pooled objects stay under the controller (inactive), so they go with the level scene.
-    foot.SetActive(false);
-    if (std::find(footPool.begin(), footPool.end(), &foot) == footPool.end())
-        footPool.push_back(&foot);
+    ReturnPooled(footPool, foot);
 }
 
 void GamePlayComp::ShowSpeedUp(const Transform& trans) {
-    GameObject* fx = nullptr;
-    if (!speedUpPool.empty()) {
-        fx = speedUpPool.back();
-        speedUpPool.pop_back();
-    } else if (sp_speedUp) {
-        fx = Engine::Instantiate(*sp_speedUp, &transform());
-    }
+    GameObject* fx = TakePooled(speedUpPool, sp_speedUp, transform());
     if (!fx)
         return;
-    fx->transform().SetParent(&transform());
-    fx->SetActive(true);
     fx->transform().SetPositionAndRotation(trans.position() + Vector3(0, 0.15f, 0),
                                            Engine::Quat::Identity());
     if (auto* s = fx->GetComponent<SpeedUpComp>())
@@ -982,9 +991,7 @@ void GamePlayComp::ShowSpeedUp(const Transform& trans) {
 }
 
 void GamePlayComp::RecoverSpeedUp(GameObject& speedUp) {
-    speedUp.SetActive(false);
-    if (std::find(speedUpPool.begin(), speedUpPool.end(), &speedUp) == speedUpPool.end())
-        speedUpPool.push_back(&speedUp);
+    ReturnPooled(speedUpPool, speedUp);
 }
 
 // ---------------------------------------------------------------------------------------------
