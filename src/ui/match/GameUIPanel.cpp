@@ -75,6 +75,21 @@ void GameUIPanel::CloseRadars() {
     SetActive(gameRadarHitman, false);
 }
 
+// Shown as at the start of a match: clocks and status reset, skill, guides and radars hidden.
+void GameUIPanel::ShowFresh() {
+    gameObject().SetActive(true);
+    if (readyCountDown)
+        readyCountDown->Init();
+    if (countDown)
+        countDown->Init();
+    if (characterStatus)
+        characterStatus->Init();
+    SetActive(skillButton, false);
+    SetActive(guideMesage, false);
+    CloseRadars();
+    SetActive(gudieGesture, false);
+}
+
 void GameUIPanel::OnEnter(const Payload& param) {
     onReadyOver = nullptr;
     onCountDownOver = nullptr;
@@ -109,17 +124,7 @@ void GameUIPanel::OnEnter(const Payload& param) {
     if (keyStatus)
         keyStatus->Init(allKeys);
 
-    gameObject().SetActive(true);
-    if (readyCountDown)
-        readyCountDown->Init();
-    if (countDown)
-        countDown->Init();
-    if (characterStatus)
-        characterStatus->Init();
-    SetActive(skillButton, false);
-    SetActive(guideMesage, false);
-    CloseRadars();
-    SetActive(gudieGesture, false);
+    ShowFresh();
     if (Engine::Transform* p = transform().parent())
         canvas = p->gameObject().GetComponent<Engine::UI::RectTransform>();
 
@@ -181,17 +186,7 @@ void GameUIPanel::OnExit() {
 }
 
 void GameUIPanel::OnResume() {
-    gameObject().SetActive(true);
-    if (readyCountDown)
-        readyCountDown->Init();
-    if (countDown)
-        countDown->Init();
-    if (characterStatus)
-        characterStatus->Init();
-    SetActive(skillButton, false);
-    CloseRadars();
-    SetActive(guideMesage, false);
-    SetActive(gudieGesture, false);
+    ShowFresh();
     if (keyStatus)
         keyStatus->Init();
 }

@@ -52,6 +52,7 @@ public:
 
 private:
     void CloseRadars();
+    void ShowFresh();
     void HSetPlayerStatus(const Payload& p);
     void HGetKey(const Payload& p);
     void HGetKeyComplete(const Payload& p);
