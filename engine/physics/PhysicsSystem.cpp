@@ -688,3 +688,12 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance)
 
 }  // namespace Engine
 
+// Box2D 2.4 times every step and island solve for a profile that nothing here reads, and the
+// packaged library has no switch to stop it: these stand in for its timer, so a step makes no
+// clock calls. The library reaches its timer through the dynamic linker, so the program's own
+// definitions are the ones it calls.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}
