@@ -44,8 +44,8 @@ Json Particles(const Json& fields);
 // An unlit material in one colour, optionally blended ("Alpha", "Additive").
 Json Unlit(const std::string& color, const std::string& blend = "");
 
-// Python's round(v, digits): the nearest double to v correctly rounded to that many decimals,
-// so computed positions print as short as they were written.
+// `v` correctly rounded to `digits` decimals (ties to even), as the nearest double, so a
+// computed position prints as 0.2912 rather than 0.29120000000000001.
 double Round(double v, int digits);
 
 // Writes `value` as assets/<folder>/<name>.json.
