@@ -2,13 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "core/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "flow/GameMan.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"

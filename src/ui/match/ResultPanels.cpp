@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "flow/GameMan.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIAnimTool.h"

@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
-#include "core/GameMan.h"
-#include "core/MatchFlow.h"
 #include "db/GameDataMan.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
@@ -16,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
+#include "flow/MatchFlow.h"
 #include "src/db/ProgressTestSupport.h"
 #include "ui/framework/UIManager.h"
 

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "core/MsgDispatcher.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/EngineComponents.h"
@@ -19,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "flow/GameComponents.h"
 #include "match/CharacterHooks.h"
 #include "match/FootComp.h"
 #include "match/GamePlayComp.h"

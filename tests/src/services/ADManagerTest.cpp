@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
 #include "engine/ui/UiSystem.h"
+#include "flow/GameComponents.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
 #include "services/OfflineAdService.h"

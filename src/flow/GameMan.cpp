@@ -1,10 +1,9 @@
-#include "core/GameMan.h"
+#include "flow/GameMan.h"
 
 #include <charconv>
 
 #include "ai/AIMan.h"
 #include "config/ConfigMan.h"
-#include "core/MatchFlow.h"
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "effects/MaterialsManager.h"
@@ -15,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "flow/MatchFlow.h"
 #include "match/CharacterHooks.h"
 #include "match/MatchHooks.h"
 #include "services/SoundManager.h"

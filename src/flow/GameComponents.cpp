@@ -1,10 +1,10 @@
-#include "core/GameComponents.h"
+#include "flow/GameComponents.h"
 
 #include "ai/AIHooks.h"
-#include "core/GameMan.h"
 #include "core/TimeInvoke.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "flow/GameMan.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
 #include "match/CameraTopDown.h"
