@@ -193,7 +193,7 @@ bool AutoplayRunner::StartNext(const std::string& side) {
             break;
         Frame();
     }
-    man->LoadPlayScene(GameMan::SelectedCharacters(StartType(side)));
+    man->LoadPlayScene(MatchParams::FromSelection(StartType(side)));
     return true;
 }
 

@@ -9,7 +9,6 @@
 #include "effects/MaterialsManager.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
@@ -98,7 +97,7 @@ void GameMan::Awake() {
         MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
     if (Wins() >= 2)
-        PushMainPanel();
+        UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
     Engine::Time::SetTargetFrameRate(60);
 }
@@ -126,51 +125,6 @@ void GameMan::OnDestroy() {
 MatchParams GameMan::matchParams() const {
     return {startType,  hitmanId,       hitmanLevel1,  hitmanLevel2,
             survivorId, survivorLevel1, survivorLevel2};
-}
-
-MatchParams GameMan::SelectedCharacters(int startType) {
-    const DB::GameDataMan& data = DB::GameDataMan::Instance();
-    MatchParams p;
-    p.startType = startType;
-    const auto levels = [](const DB::HeroLevelMap& owned, int id) {
-        auto it = owned.find(id);
-        return it == owned.end() ? DB::HeroLevelInfo(1, 1) : it->second;
-    };
-    if (data.hitManTry.heroId != 0) {
-        p.hitmanId = data.hitManTry.heroId;
-        p.hitmanLevel1 = p.hitmanLevel2 = 5;
-    } else {
-        const DB::HeroLevelInfo l = levels(data.hitmanDic, data.curHitmanId);
-        p.hitmanId = data.curHitmanId;
-        p.hitmanLevel1 = l.level1;
-        p.hitmanLevel2 = l.level2;
-    }
-    if (data.survivorTry.heroId != 0) {
-        p.survivorId = data.survivorTry.heroId;
-        p.survivorLevel1 = p.survivorLevel2 = 5;
-    } else {
-        const DB::HeroLevelInfo l = levels(data.survivorDic, data.curSurvivorId);
-        p.survivorId = data.curSurvivorId;
-        p.survivorLevel1 = l.level1;
-        p.survivorLevel2 = l.level2;
-    }
-    return p;
-}
-
-bool GameMan::HasMainPanel() {
-    return Engine::Resources::Resolve(
-               UI::UIManager::Instance().m_viewTemplatePath + PanelName(UI::PanelType::MainPanel),
-               {"", ".json"})
-        .has_value();
-}
-
-void GameMan::PushMainPanel(const Payload& param) {
-    if (!HasMainPanel()) {
-        Engine::Log::Info("the home screen is not there yet: no MainPanel to show ({} wins)",
-                          Wins());
-        return;
-    }
-    UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MainPanel), param);
 }
 
 void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, int hitmanLevel2_,

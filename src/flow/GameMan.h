@@ -45,12 +45,6 @@ public:
     void GameSceneStart(std::string_view levelName);
 
     MatchParams matchParams() const;
-    // The characters a match started from the home screen takes with side `startType`: a
-    // running trial at levels 5 and 5, else the selected character at its stored levels.
-    static MatchParams SelectedCharacters(int startType);
-    // Pushes the home panel, or logs once that the home screen is not there yet.
-    static void PushMainPanel(const Payload& param = Payload::Empty());
-    static bool HasMainPanel();
 
     // A level load or replay is running (from LoadPlayScene until the HUD is pushed).
     bool isLoading() const { return loading_; }

@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/sequence/Sequence.h"
+#include "match/MatchSetup.h"
 
 namespace Engine {
 class GameObject;
@@ -22,17 +23,6 @@ class MoveComp;
 class CameraTopDown;
 class BoxTriggerComp;
 class DoorComp;
-
-// The seven match parameters of the scene flow, in their fixed order.
-struct MatchParams {
-    int startType = 0;  // 0 side by chance, 1 the player is a survivor, 2 the player is the hitman
-    int hitmanId = 1;
-    int hitmanLevel1 = 1;
-    int hitmanLevel2 = 1;
-    int survivorId = 1;
-    int survivorLevel1 = 1;
-    int survivorLevel2 = 1;
-};
 
 // A character on the hitman radar: its character id and its transform, read live.
 struct IdPos {

@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
-#include "flow/GameMan.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
@@ -252,11 +251,14 @@ void GameUIPanel::OnGameReady() {
 }
 
 void GameUIPanel::OnGameRestart() {
-    const MatchParams p = GameMan::SelectedCharacters(0);
-    if (onRestart)
-        onRestart(0, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId, p.survivorLevel1,
-                  p.survivorLevel2);
+    Replay(MatchParams::FromSelection(0));
     UIManager::Instance().PopView();
+}
+
+void GameUIPanel::Replay(const MatchParams& p) {
+    if (onRestart)
+        onRestart(p.startType, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId,
+                  p.survivorLevel1, p.survivorLevel2);
 }
 
 void GameUIPanel::HSetPlayerStatus(const Payload& p) {

@@ -225,6 +225,7 @@ TEST_F(ADManagerTest, FailedLoadsStayInErrorUntilACallerReloads) {
 }
 
 TEST_F(ADManagerTest, ARequestCountsForTheAdvertTasksWatchedOrNot) {
+    Tovu::RegisterGameComponents();  // the start-up wiring tells the tasks of every request
     auto& model = Model();
     auto* daily = model.FindDailyTask(9);  // "观看1次视频", DataType 9
     ASSERT_NE(daily, nullptr);
