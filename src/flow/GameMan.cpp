@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
@@ -14,7 +13,9 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "flow/MatchFlow.h"
+#include "flow/MatchSetupMaker.h"
 #include "match/CharacterHooks.h"
+#include "match/GamePlayComp.h"
 #include "match/MatchHooks.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
@@ -24,13 +25,6 @@ namespace Tovu {
 
 namespace {
 
-const Config::Level::Row* LevelRow(int level) {
-    const Config::Level& table = Config::ConfigMan::Instance().Data<Config::Level>();
-    if (const Config::Level::Row* row = table.Find_level(std::to_string(level)))
-        return row;
-    return table.NumRows() ? table.GetAt(table.NumRows() - 1) : nullptr;
-}
-
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
 }
@@ -38,9 +32,9 @@ int Wins() {
 // The level's match controller as the flow drives it.
 class GamePlayController final : public IMatchController {
 public:
-    void GameSceneStart(std::string_view levelName, const MatchParams& params) override {
+    void GameSceneStart(std::string_view levelName, const MatchSetup& setup) override {
         if (GamePlayComp* g = GamePlayComp::Instance())
-            g->GameSceneStart(levelName, params);
+            g->GameSceneStart(levelName, setup);
     }
     void ReadyEnd() override {
         if (GamePlayComp* g = GamePlayComp::Instance())
@@ -138,7 +132,7 @@ void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, in
     survivorLevel2 = survivorLevel2_;
     SoundManager::PauseMusic();
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MatchingPanel));
-    AIMan::Instance().InitLevelAI(Wins() + 1);
+    setup_ = MakeMatchSetup(matchParams(), Wins() + 1);
     loading_ = true;
     StartSequence(LoadLevel());
 }
@@ -149,17 +143,16 @@ void GameMan::LoadPlayScene(const MatchParams& p) {
 }
 
 Engine::Sequence GameMan::LoadLevel() {
-    const Config::Level::Row* row = LevelRow(Wins() + 1);
-    if (!row) {
-        Engine::Log::Error("no Level row for level {}: the match cannot start", Wins() + 1);
+    if (!setup_.levelRow) {
+        Engine::Log::Error("no Level row for level {}: the match cannot start", setup_.level);
         loading_ = false;
         co_return;
     }
-    const std::string mapName = row->MapName;
+    const std::string mapName = setup_.mapName;
     std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().LoadSceneAdditive(mapName);
     co_await Engine::UntilDone(*op);
     if (op->failed()) {
-        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, Wins() + 1,
+        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, setup_.level,
                            op->error());
         loading_ = false;
         co_return;
@@ -203,7 +196,7 @@ Payload GameMan::HudCallbacks() {
 }
 
 void GameMan::GameSceneStart(std::string_view levelName) {
-    if (const Config::Level::Row* row = LevelRow(Wins() + 1)) {
+    if (const Config::Level::Row* row = setup_.levelRow) {
         int colorIdx = 0;
         const std::string& s = row->ColorIdx;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), colorIdx);
@@ -217,7 +210,7 @@ void GameMan::GameSceneStart(std::string_view levelName) {
     }
     curLevelName = std::string(levelName);
     if (IMatchController* c = Controller())
-        c->GameSceneStart(levelName, matchParams());
+        c->GameSceneStart(levelName, setup_);
     else
         Engine::Log::Error("level scene {} has no match controller", levelName);
     DB::GameDataMan::Instance().GameStart();

@@ -5,7 +5,7 @@
 
 #include "core/Payload.h"
 #include "engine/core/Component.h"
-#include "match/GamePlayComp.h"
+#include "match/MatchSetup.h"
 
 namespace Engine {
 class AsyncOperation;
@@ -45,6 +45,8 @@ public:
     void GameSceneStart(std::string_view levelName);
 
     MatchParams matchParams() const;
+    // The match being loaded or played, decided by the last LoadPlayScene.
+    const MatchSetup& matchSetup() const { return setup_; }
 
     // A level load or replay is running (from LoadPlayScene until the HUD is pushed).
     bool isLoading() const { return loading_; }
@@ -62,6 +64,7 @@ private:
     Engine::Sequence Replay(MatchParams params);
     Payload HudCallbacks();
 
+    MatchSetup setup_;
     bool loading_ = false;
     int lastColorIdx_ = -1;
     static GameMan* _instance;

@@ -109,11 +109,11 @@ public:
     int itemPosRandIdx = 0;
     int rescue = 0;
 
-    // The player's characters and side for this match (the scene flow's seven parameters).
-    MatchParams matchParams;
+    // What this match is played from (level, map, the player's side and characters, bots).
+    MatchSetup setup;
 
     // Match flow.
-    void GameSceneStart(std::string_view levelName, const MatchParams& params);
+    void GameSceneStart(std::string_view levelName, const MatchSetup& matchSetup);
     void ChangeGameState(STATE state, const GameStateArgs& data = GameStateArgs{});
     void ReadyEnd();
     void TimeEnd();
@@ -161,9 +161,6 @@ public:
     bool HitmanCanJump() const;
     void OnSkillReady();
     void OnEffectEnd();
-
-    // The level number of this match (wins + 1); levels 1 and 2 are tutorials.
-    static int GameWin();
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;

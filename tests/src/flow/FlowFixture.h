@@ -29,9 +29,9 @@ public:
     static inline Tovu::MatchParams lastParams;
     void Awake() override { Tovu::MatchFlow::SetController(this); }
     void OnDestroy() override { Tovu::MatchFlow::ClearController(this); }
-    void GameSceneStart(std::string_view levelName, const Tovu::MatchParams& p) override {
+    void GameSceneStart(std::string_view levelName, const Tovu::MatchSetup& setup) override {
         calls.push_back("GameSceneStart " + std::string(levelName));
-        lastParams = p;
+        lastParams = setup.params;
     }
     void ReadyEnd() override { calls.push_back("ReadyEnd"); }
     void TimeEnd() override { calls.push_back("TimeEnd"); }
