@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +30,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "flow/GameComponents.h"
 #include "match/BoxTriggerComp.h"
 #include "match/DoorComp.h"
 
@@ -189,7 +189,7 @@ void NavLoad(benchmark::State& state, const char* name) {
         benchmark::DoNotOptimize(map.nav().Rebuild());
     Counters(state, map.nav());
     if (map.nav().meshSource() != NavMeshSource::BakedFile)
-        state.SkipWithError("the navigation file is stale: run navbake");
+        state.SkipWithError("the navigation file is stale: build the target assets_nav");
 }
 
 void SceneLoad(benchmark::State& state, const char* name) {
@@ -208,7 +208,7 @@ void SceneLoad(benchmark::State& state, const char* name) {
         state.ResumeTiming();
     }
     if (!fromFile)
-        state.SkipWithError("the navigation file is stale: run navbake");
+        state.SkipWithError("the navigation file is stale: build the target assets_nav");
 }
 
 // Gate leaves and boxes in turn: each iteration takes one away or puts it back and applies the

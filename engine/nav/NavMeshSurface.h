@@ -18,9 +18,9 @@ namespace Engine {
 // baked in, and a change to it bakes the tiles under it again, which costs far more.
 //
 // The mesh is made when a scene loads or unloads and whenever a surface comes or goes. A scene
-// that has a navigation file ("nav/<scene>.navmesh", written by tools/navbake) whose floors and
-// fixed obstacles match the scene's loads it instead of baking; a stale or damaged file is
-// reported and the mesh is baked. Obstacle changes are applied at most every
+// with a navigation file ("nav/<scene>.navmesh", written by tools/navbake, target assets_nav)
+// whose floors and fixed obstacles match its own loads that instead of baking; a stale or
+// damaged file is reported and the mesh is baked. Obstacle changes are applied at most every
 // `rebuildInterval` seconds. Baking depends only on the geometry, so it gives the same mesh
 // every time.
 //

@@ -638,7 +638,7 @@ bool NavigationSystem::Build(bool fromFile) {
                     Log::Warning(
                         "navigation file {} is stale: the scene's floors or fixed "
                         "obstacles changed since it was baked; baking the mesh now "
-                        "(run navbake to refresh it)",
+                        "(regenerate it: cmake --build --preset dev --target assets_nav)",
                         path);
                 else
                     useFile = true;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -8,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "flow/GameComponents.h"
 #include "match/CharacterHooks.h"
 #include "ui/framework/Pools.h"
 #include "ui/framework/UIFactory.h"
