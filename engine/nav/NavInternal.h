@@ -11,6 +11,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/nav/NavBake.h"
+#include "engine/nav/NavMeshFile.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 
@@ -88,6 +89,9 @@ struct NavigationSystem::Impl {
     // The world's obstacle colliders, sorted by id, each told carved or fixed.
     void CollectCurrent(World& world);
     bool MakeBaked(const Current& c, NavDetail::BakedObstacle& out) const;
+    // The scene's navigation file when it is there and fresh for the input just collected; a
+    // stale, damaged or unreadable one is reported.
+    bool ReadFreshFile(const std::string& path, NavDetail::NavMeshFileData& file);
     bool CreateMesh();
     bool BakeAllTiles();
     bool AddLayers(std::vector<std::vector<unsigned char>>& layers);

@@ -11,8 +11,8 @@ namespace {
 constexpr char kMagic[8] = {'T', 'O', 'V', 'U', 'N', 'A', 'V', '\0'};
 constexpr std::uint32_t kFormat = 1;
 constexpr std::size_t kHeaderSize = 8 + 4 + 8 + 4 + 4 + 4;
-// Far above any level's payload: a size beyond it is damage, not a level.
-constexpr std::uint32_t kMaxPayload = 256u << 20;
+// Far above any level's payload (the largest is about 250 KB): a size beyond it is damage.
+constexpr std::uint32_t kMaxPayload = 32u << 20;
 
 // Little-endian fields, as the game's targets all are.
 struct Writer {

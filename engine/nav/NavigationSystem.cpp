@@ -230,6 +230,31 @@ bool NavigationSystem::Impl::CollectFloors(const std::vector<NavMeshSurface*>& s
     return true;
 }
 
+bool NavigationSystem::Impl::ReadFreshFile(const std::string& path, NavMeshFileData& file) {
+    if (!Resources::Resolve(path, {""}))
+        return false;  // no file: baking is expected
+    std::string problem;
+    auto bytes = Resources::LoadBytes(path, &problem);
+    if (!bytes) {
+        Log::Warning("navigation file {} cannot be read ({}); baking the mesh now", path, problem);
+        return false;
+    }
+    if (!ReadNavMeshFile(*bytes, file, problem)) {
+        Log::Warning("navigation file {} is damaged ({}); baking the mesh now", path, problem);
+        return false;
+    }
+    if (file.inputHash != inputHash || file.grid.tilesX != grid.tilesX ||
+        file.grid.tilesZ != grid.tilesZ) {
+        Log::Warning(
+            "navigation file {} is stale: the scene's floors or fixed obstacles changed since it "
+            "was baked; baking the mesh now (regenerate it: cmake --build --preset dev --target "
+            "assets_nav)",
+            path);
+        return false;
+    }
+    return true;
+}
+
 bool NavigationSystem::Impl::MakeBaked(const Current& c, BakedObstacle& out) const {
     out.id = c.obstacle.id;
     out.stamp = c.obstacle.stamp;
@@ -625,24 +650,8 @@ bool NavigationSystem::Build(bool fromFile) {
         m.inputHash = BakeInputHash(m.settings, m.floors, m.baked);
 
         NavMeshFileData file;
-        bool useFile = false;
         const std::string path = BakedFilePath(scene);
-        if (fromFile && !scene.empty())
-            if (auto bytes = Resources::LoadBytes(path)) {
-                std::string problem;
-                if (!ReadNavMeshFile(*bytes, file, problem))
-                    Log::Warning("navigation file {} is damaged ({}); baking the mesh now", path,
-                                 problem);
-                else if (file.inputHash != m.inputHash || file.grid.tilesX != m.grid.tilesX ||
-                         file.grid.tilesZ != m.grid.tilesZ)
-                    Log::Warning(
-                        "navigation file {} is stale: the scene's floors or fixed "
-                        "obstacles changed since it was baked; baking the mesh now "
-                        "(regenerate it: cmake --build --preset dev --target assets_nav)",
-                        path);
-                else
-                    useFile = true;
-            }
+        bool useFile = fromFile && !scene.empty() && m.ReadFreshFile(path, file);
         ok = m.CreateMesh();
         if (ok && useFile && !m.AddLayers(file.layers)) {
             Log::Warning("navigation file {} is damaged (a layer was refused); baking the mesh now",
