@@ -154,6 +154,12 @@ public:
     void BoxTriggerMap(std::vector<Engine::Transform*>& out) const;
     void SurvivorMap(std::vector<IdPos>& out) const;
 
+    // The tutorial's part in this match: the guide step and the analytics event of a moment
+    // (see the tutorial script), when the level has one.
+    void GuideMoment(std::string_view moment) const;
+    void TutorialEvent(std::string_view moment) const;
+    void TutorialEvent(std::string_view moment, std::string_view value) const;
+
     // Skill forwarding from the skill button.
     void OnTriggerSkill();
     SurvivorComp* RandomSurvivor() const;

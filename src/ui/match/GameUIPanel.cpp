@@ -21,6 +21,15 @@ int Wins() {
     return DB::GameDataMan::Instance().gameWin;
 }
 
+const Config::TutorialStage& Tutorial() {
+    return DB::GameDataMan::Instance().CurrentTutorial();
+}
+
+void TutorialEvent(std::string_view moment) {
+    if (const std::string_view event = Tutorial().Event(moment); !event.empty())
+        AnayticsManager::Instacce().Event(event);
+}
+
 AnayticsManager& Analytics() {
     return AnayticsManager::Instacce();
 }
@@ -151,18 +160,12 @@ void GameUIPanel::OnEnter(const Payload& param) {
     RegisterMsg<&GameUIPanel::HShowGuideGesture>(MsgType::ShowGuideGesture);
     RegisterMsg<&GameUIPanel::HHideGuideGesture>(MsgType::HideGuideGesture);
 
-    const int wins = Wins();
-    if (wins == 0) {
-        Analytics().Event("Tutorial-Level1-Ready");
-    } else if (wins == 1) {
-        if (survivorGuide)
-            survivorGuide->Show();
-        Analytics().Event("Tutorial-Level2-ShowTutorialImage");
-    } else if (wins == 2) {
-        if (hitmanGuide)
-            hitmanGuide->Show();
-        Analytics().Event("Tutorial-Level3-ShowTutorialImage");
-    }
+    const std::string& picture = Tutorial().guidePicture;
+    if (GameGuide* guide = picture == "survivor" ? survivorGuide.get()
+                           : picture == "hitman" ? hitmanGuide.get()
+                                                 : nullptr)
+        guide->Show();
+    TutorialEvent("hudOpens");
     Analytics().basePage = "InGamingPage";
     Analytics().curPage = "InGamingPage";
 }
@@ -228,21 +231,15 @@ void GameUIPanel::OnGameOver() {
 }
 
 void GameUIPanel::OnCountDownOver() {
-    const int wins = Wins();
-    if (wins == 0)
-        Analytics().Event("Tutorial-Level1-Start");
-    else if (wins == 1)
-        Analytics().Event("Tutorial-Level2-Start");
-    else if (wins == 2)
-        Analytics().Event("Tutorial-Level3-Start");
+    TutorialEvent("countInEnds");
     if (onCountDownOver)
         onCountDownOver();
 }
 
 void GameUIPanel::OnGameReady() {
+    if (!Tutorial().guidePicture.empty())
+        return;  // this tutorial match starts when its guide picture closes
     const int wins = Wins();
-    if (wins == 1 || wins == 2)
-        return;  // these tutorial matches start when their guide picture closes
     if (countDown)
         countDown->StartCountDown();
     if (onReadyOver)

@@ -24,12 +24,13 @@ namespace Tweens = Engine::Tweens;
 
 namespace {
 
-int Wins() {
-    return DB::GameDataMan::Instance().gameWin;
+const Config::TutorialStage& Tutorial() {
+    return DB::GameDataMan::Instance().CurrentTutorial();
 }
 
-AnayticsManager& Analytics() {
-    return AnayticsManager::Instacce();
+void TutorialEvent(std::string_view moment, std::string_view value) {
+    if (const std::string_view event = Tutorial().Event(moment); !event.empty())
+        AnayticsManager::Instacce().Event(event, value);
 }
 
 // A spin about the screen axis from the current angle by `degrees`.
@@ -292,11 +293,7 @@ void KeyStatus::GetKey() {
         if (curKeys == 4 && onAllKeyGetCallBack)
             onAllKeyGetCallBack();
     }
-    const int wins = Wins();
-    if (wins == 0)
-        Analytics().Event("Tutorial-Level1-GetKey", std::to_string(curKeys));
-    else if (wins == 1)
-        Analytics().Event("Tutorial-Level2-GetKey", std::to_string(curKeys));
+    TutorialEvent("keyReachesBar", std::to_string(curKeys));
 }
 
 Engine::GameObject* KeyStatus::CurKeyIcon() const {
@@ -379,9 +376,10 @@ void CharacterStatus::SetStatus(int index, int status) {
     }
     if (auto& icon = statusIcons[static_cast<std::size_t>(index)])
         icon->sprite = statSp[static_cast<std::size_t>(status)];
-    if (status == 3 && Wins() == 2) {
+    // The tutorial counts the falls it reports.
+    if (status == 3 && !Tutorial().Event("survivorFalls").empty()) {
         ++killCount;
-        Analytics().Event("Tutorial-Level3-KillSurvivor", std::to_string(killCount));
+        TutorialEvent("survivorFalls", std::to_string(killCount));
     }
 }
 

@@ -31,6 +31,12 @@ DB::GameDataMan& Data() {
     return DB::GameDataMan::Instance();
 }
 
+// Sends the analytics event the tutorial stage has for `moment`, if any.
+void TutorialEvent(const Config::TutorialStage& stage, std::string_view moment) {
+    if (const std::string_view event = stage.Event(moment); !event.empty())
+        AnayticsManager::Instacce().Event(event);
+}
+
 AnayticsManager& Analytics() {
     return AnayticsManager::Instacce();
 }
@@ -146,13 +152,12 @@ void WinPanel::Show(const Payload& param) {
         }
     }
     const int wins = data.gameWin;
-    const bool tutorial = wins < 3;
+    const bool tutorial = data.CurrentTutorial().tutorialClaim;
     SetActive(sonGuideButton, tutorial);
     SetActive(singleRewardBtn, !tutorial);
     SetActive(doubleRewardBtn, !tutorial);
     SetActive(doubleGetBtn, false);
-    if (tutorial)
-        Analytics().Event(fmt::format("Tutorial-Level{}-WinPage", wins + 1));
+    TutorialEvent(data.CurrentTutorial(), "winPage");
 
     const bool ok = GuardPayload("参数错误", [&] {
         const bool isSurvivor = param.GetBool(0);
@@ -317,12 +322,12 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
 
 void WinPanel::OnBtnClickSigle() {
     DB::GameDataMan& data = Data();
-    const int wins = data.gameWin;
-    if (wins == 1) {
+    const Config::TutorialStage& won = data.WonTutorial();
+    if (won.claimStartsNext) {
         data.coin += coinCount;
         data.diamond += diamondCount;
         data.SaveMoney();
-        // The first tutorial match was just won: straight on to the second one.
+        // A tutorial level that goes straight on into the next one.
         if (auto* hud = dynamic_cast<GameUIPanel*>(UIManager::Instance().topView()))
             hud->Replay(MatchParams{1, 1, 1, 1, 1, 1, 1});
         UIManager::Instance().PopView();
@@ -330,10 +335,7 @@ void WinPanel::OnBtnClickSigle() {
     } else {
         Claim(coinCount, diamondCount, "single");
     }
-    if (wins == 1)
-        Analytics().Event("Tutorial-Level1-GetReward");
-    else if (wins == 2 || wins == 3)
-        Analytics().Event("Tutorial-Level2-GetReward");
+    TutorialEvent(won, "claimReward");
 }
 
 void WinPanel::OnBtnClickDoubleGet() {
@@ -385,7 +387,7 @@ void LosePanel::Awake() {
 void LosePanel::Show(const Payload& param) {
     gameObject().SetActive(true);
     const int wins = Data().gameWin;
-    SetActive(endButton, wins > 3);
+    SetActive(endButton, Data().CurrentTutorial().loseWayHome);
     int skinId = 0;
     bool isSurvivor = true;
     if (!TryUnpack(param, "参数错误：", skinId, isSurvivor))
@@ -452,16 +454,14 @@ void LosePanel::Show(const Payload& param) {
     sequence = &s;
     if (restartBtn)
         UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
-    if (wins == 2)
-        Analytics().Event("Tutorial-Level3-FailPage");
+    TutorialEvent(Data().CurrentTutorial(), "failPage");
     Analytics().curPage = "GameFailPage";
 }
 
 void LosePanel::OnBtnRestartClick() {
     UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
     SendMsg(MsgType::OnGameRestart);
-    if (Data().gameWin == 2)
-        Analytics().Event("Tutorial-Level3-Retry");
+    TutorialEvent(Data().CurrentTutorial(), "retry");
 }
 
 void LosePanel::OnBtnBackHomeClick() {
