@@ -5,6 +5,7 @@
 #include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "core/MatchFlow.h"
+#include "core/Saturate.h"
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "effects/MaterialsManager.h"
@@ -34,6 +35,11 @@ const Config::Level::Row* LevelRow(int level) {
 
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
+}
+
+// The number of the next match; a stored win count may be anything.
+int NextLevel() {
+    return SaturatingAdd(Wins(), 1);
 }
 
 // The level's match controller as the flow drives it.
@@ -109,6 +115,14 @@ void GameMan::Start() {
 }
 
 void GameMan::OnApplicationQuit() {
+    if (DB::GameDataMan* data = DB::GameDataMan::InstanceOrNull()) {
+        data->SaveUnsaved();
+        if (data->HasUnsavedProgress())
+            Engine::Log::Error(
+                "Quitting with progress that could not be saved: GameCount {}, GameWin {}, Coin "
+                "{}, Diamond {} are lost",
+                data->gameCount, data->gameWin, data->coin, data->diamond);
+    }
     DB::DatabaseManager::Instance().Close();
 }
 
@@ -184,7 +198,7 @@ void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, in
     survivorLevel2 = survivorLevel2_;
     SoundManager::PauseMusic();
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MatchingPanel));
-    AIMan::Instance().InitLevelAI(Wins() + 1);
+    AIMan::Instance().InitLevelAI(NextLevel());
     loading_ = true;
     StartSequence(LoadLevel());
 }
@@ -195,9 +209,9 @@ void GameMan::LoadPlayScene(const MatchParams& p) {
 }
 
 Engine::Sequence GameMan::LoadLevel() {
-    const Config::Level::Row* row = LevelRow(Wins() + 1);
+    const Config::Level::Row* row = LevelRow(NextLevel());
     if (!row) {
-        Engine::Log::Error("no Level row for level {}: the match cannot start", Wins() + 1);
+        Engine::Log::Error("no Level row for level {}: the match cannot start", NextLevel());
         loading_ = false;
         co_return;
     }
@@ -205,7 +219,7 @@ Engine::Sequence GameMan::LoadLevel() {
     std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().LoadSceneAdditive(mapName);
     co_await Engine::UntilDone(*op);
     if (op->failed()) {
-        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, Wins() + 1,
+        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, NextLevel(),
                            op->error());
         loading_ = false;
         co_return;
@@ -249,7 +263,7 @@ Payload GameMan::HudCallbacks() {
 }
 
 void GameMan::GameSceneStart(std::string_view levelName) {
-    if (const Config::Level::Row* row = LevelRow(Wins() + 1)) {
+    if (const Config::Level::Row* row = LevelRow(NextLevel())) {
         int colorIdx = 0;
         const std::string& s = row->ColorIdx;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), colorIdx);

@@ -7,6 +7,7 @@
 
 #include "config/ConfigMan.h"
 #include "core/GameMan.h"
+#include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -302,8 +303,8 @@ void WinPanel::OnVideoWatched() {
 
 void WinPanel::Claim(int coins, int diamonds, const char* how) {
     DB::GameDataMan& data = Data();
-    data.coin += coins;
-    data.diamond += diamonds;
+    data.coin = AddToCount(data.coin, coins);
+    data.diamond = AddToCount(data.diamond, diamonds);
     // Stored at once: the home panel that would save it may not come before the player quits.
     data.SaveMoney();
     SendMsg(MsgType::OnGameOver);
@@ -319,8 +320,8 @@ void WinPanel::OnBtnClickSigle() {
     DB::GameDataMan& data = Data();
     const int wins = data.gameWin;
     if (wins == 1) {
-        data.coin += coinCount;
-        data.diamond += diamondCount;
+        data.coin = AddToCount(data.coin, coinCount);
+        data.diamond = AddToCount(data.diamond, diamondCount);
         data.SaveMoney();
         // The first tutorial match was just won: straight on to the second one.
         if (GameMan* g = GameMan::Instance())
