@@ -82,7 +82,7 @@ void SqliteDatabase::ProvideWorkingFile(std::string_view sourceDbName,
                 // which must survive for the next start that can use it.
                 return Refuse(FileState::Unavailable,
                               fmt::format("The save {} cannot be used now: {}; it was left as it "
-                                          "is and nothing will be stored this run",
+                                          "is",
                                           _pathDb.string(), verdict.reason));
             case FileVerdict::Kind::Damaged:
                 if (!Quarantine("is damaged", verdict.reason))

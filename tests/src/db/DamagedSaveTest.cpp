@@ -284,3 +284,41 @@ TEST_F(DamagedSave, AFileOutOfReachIsReportedAndNeverMoved) {
     Restart();
     EXPECT_EQ(Model().coin, 321) << "the save survived every refusal";
 }
+
+// Another program holding the file when a match ends: the result stays in the model, the failure
+// is logged with what is waiting, and it is stored as soon as the file is free again: by the
+// retry a few seconds on, or by the next save, or at quit.
+TEST_F(DamagedSave, AMatchResultThatCannotBeSavedIsKeptAndStoredWhenTheFileIsFree) {
+    GameDataMan& m = Model();
+    m.coin = 40;
+    m.SaveMoney();
+    for (int way = 0; way < 2; ++way) {
+        SCOPED_TRACE(way == 0 ? "the retry" : "the next save");
+        DatabaseManager::Instance().Close();  // no connection may cross the fork
+        Engine::LogCapture log;
+        {
+            DbTest::ForeignLock lock(DbFile());
+            ASSERT_TRUE(lock.holding());
+            m.GameEnd(true, false, 3, 0, 1);
+            if (way == 0)
+                m.GameStart();
+            EXPECT_TRUE(m.HasUnsavedProgress());
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Could not save the progress"));
+            EXPECT_TRUE(log.Contains(Engine::LogLevel::Error,
+                                     "The result of this match (won as the survivor) is not "
+                                     "stored yet"));
+        }
+        if (way == 0)
+            Pass(6);
+        else
+            m.SaveCurSelectCharacter();
+        EXPECT_FALSE(m.HasUnsavedProgress());
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "stored now"));
+    }
+    Restart();
+    EXPECT_EQ(Model().gameCount, 2);
+    EXPECT_EQ(Model().gameWin, 2);
+    EXPECT_EQ(Model().keyNum, 6);
+    EXPECT_EQ(Model().startGameCount, 1);
+    EXPECT_EQ(Model().coin, 40);
+}
