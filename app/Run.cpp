@@ -13,13 +13,13 @@
 #include "app/TablesCheck.h"
 #include "app/Windowed.h"
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/platform/Loop.h"
+#include "flow/GameComponents.h"
 
 namespace fs = std::filesystem;
 

@@ -52,11 +52,11 @@ const std::vector<TableProblem>& ConfigMan::LoadProblems(std::string_view name) 
     return none;
 }
 
-const Level::Row* ConfigMan::GetCurLevelInfo() {
-    const Level& level = Data<Level>();
-    if (const Level::Row* row = level.Find_level(std::to_string(WinCount() + 1)))
+const Level::Row* ConfigMan::LevelRow(int level) {
+    const Level& table = Data<Level>();
+    if (const Level::Row* row = table.Find_level(std::to_string(level)))
         return row;
-    return level.NumRows() ? level.GetAt(level.NumRows() - 1) : nullptr;
+    return table.NumRows() ? table.GetAt(table.NumRows() - 1) : nullptr;
 }
 
 }  // namespace Tovu::Config

@@ -44,9 +44,12 @@ public:
         return ref;
     }
 
-    // The Level row of the player's next match (wins + 1), else the last row; null only when
-    // the table has no rows at all.
-    const Level::Row* GetCurLevelInfo();
+    // The level rule, the one place it is written: the Level row of match `level`, else the
+    // last row (a player past the table keeps playing its last level); null only when the table
+    // has no rows at all.
+    const Level::Row* LevelRow(int level);
+    // The Level row of the player's next match (wins + 1).
+    const Level::Row* GetCurLevelInfo() { return LevelRow(WinCount() + 1); }
     // Where the win count comes from; the progress model installs itself here.
     void SetWinCountSource(std::function<int()> source) { winCount_ = std::move(source); }
     void SetWinCount(int wins) {

@@ -72,11 +72,12 @@ void MoveComp::OnTouchDown() {
     } else if (hitmanComp) {
         hitmanComp->PlayAnim("Run");
     }
-    if (GamePlayComp* gp = GamePlayComp::Instance())
+    GamePlayComp* gp = GamePlayComp::Instance();
+    if (gp)
         gp->ShowGuideArrow(false);
     if (isFrist) {
         isFrist = false;
-        if (GamePlayComp::GameWin() == 0)
+        if (gp && gp->setup.wins() == 0)
             MsgDispatcher::Send(MsgType::GuideStep, {1});
     }
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/GameObject.h"
@@ -528,7 +527,7 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
             gp->ChangeGameState(STATE::SURVIVOR_LOSE, GameStateArgs{skinId, this});
             AnayticsManager::Instacce().Event(
                 Analytics::kSurvivorFail,
-                AnalyticsValues{{"level", std::to_string(GamePlayComp::GameWin())},
+                AnalyticsValues{{"level", std::to_string(gp->setup.wins())},
                                 {"reason", "alldead"}});
             gp->isGameEnd = true;
         }
@@ -565,7 +564,8 @@ void SurvivorComp::OnTriggerEnter(Engine::Collider& other) {
             box->PlayOpenAnim(true);
             if (keyed) {
                 ++ownKey;
-                if (ownKey == 1 && GamePlayComp::GameWin() == 0)
+                const GamePlayComp* gp = Controller();
+                if (ownKey == 1 && gp && gp->setup.wins() == 0)
                     MsgDispatcher::Send(MsgType::GuideStep, {2});
             }
         }
@@ -642,7 +642,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
 
 void SurvivorComp::Climb(Engine::Transform& threshold) {
     ++jumpCount;
-    if (GamePlayComp::GameWin() == 1)
+    if (const GamePlayComp* gp = Controller(); gp && gp->setup.wins() == 1)
         AnayticsManager::Instacce().Event(Analytics::kL2Climb, std::to_string(jumpCount));
     Vector3 tf = threshold.forward();
     float side = glm::dot(transform().forward(), tf) > 0 ? 1.8f : -1.8f;

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -252,11 +251,14 @@ void GameUIPanel::OnGameReady() {
 }
 
 void GameUIPanel::OnGameRestart() {
-    const MatchParams p = GameMan::SelectedCharacters(0);
-    if (onRestart)
-        onRestart(0, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId, p.survivorLevel1,
-                  p.survivorLevel2);
+    Replay(MatchParams::FromSelection(0));
     UIManager::Instance().PopView();
+}
+
+void GameUIPanel::Replay(const MatchParams& p) {
+    if (onRestart)
+        onRestart(p.startType, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId,
+                  p.survivorLevel1, p.survivorLevel2);
 }
 
 void GameUIPanel::HSetPlayerStatus(const Payload& p) {

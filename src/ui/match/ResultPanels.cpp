@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameMan.h"
 #include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
@@ -19,6 +18,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIResourcesTool.h"
 #include "ui/framework/ViewTypes.h"
+#include "ui/match/GameUIPanel.h"
 #include "ui/match/UiRefs.h"
 
 namespace Tovu::UI {
@@ -310,7 +310,7 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
     SendMsg(MsgType::OnGameOver);
     UIManager::Instance().HideView(std::string(Name(InnerViewType::WinPanel)));
     UIManager::Instance().PopView();
-    GameMan::PushMainPanel(Payload{coinCount, diamondCount});
+    UIManager::Instance().PushMainPanel(Payload{coinCount, diamondCount});
     Analytics().Event(
         Analytics().isSurvivor ? "BasePlay-SurvivorWin-GetReward" : "BasePlay-HitmanWin-GetReward",
         how);
@@ -324,8 +324,8 @@ void WinPanel::OnBtnClickSigle() {
         data.diamond = AddToCount(data.diamond, diamondCount);
         data.SaveMoney();
         // The first tutorial match was just won: straight on to the second one.
-        if (GameMan* g = GameMan::Instance())
-            g->ReplayGame(1, 1, 1, 1, 1, 1, 1);
+        if (auto* hud = dynamic_cast<GameUIPanel*>(UIManager::Instance().topView()))
+            hud->Replay(MatchParams{1, 1, 1, 1, 1, 1, 1});
         UIManager::Instance().PopView();
         UIManager::Instance().HideView(std::string(Name(InnerViewType::WinPanel)));
     } else {
@@ -469,7 +469,7 @@ void LosePanel::OnBtnBackHomeClick() {
     SendMsg(MsgType::OnGameOver);
     UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
     UIManager::Instance().PopView();
-    GameMan::PushMainPanel();
+    UIManager::Instance().PushMainPanel();
 }
 
 void LosePanel::Hide() {

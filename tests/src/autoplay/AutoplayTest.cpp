@@ -6,10 +6,7 @@
 #include <vector>
 
 #include "TestSupport.h"
-#include "autoplay/AutoplayRunner.h"
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
-#include "core/GameMan.h"
 #include "core/MsgDispatcher.h"
 #include "db/DatabaseManager.h"
 #include "engine/core/Application.h"
@@ -17,6 +14,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "flow/AutoplayRunner.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
 #include "match/GamePlayComp.h"
 #include "match/SurvivorComp.h"
 #include "src/db/ProgressTestSupport.h"

@@ -2,12 +2,12 @@
 // match controller, and the time-up result comes back to the HUD as the lose view.
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
-#include "core/GameMan.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
 #include "match/GamePlayComp.h"
 #include "src/db/ProgressTestSupport.h"
 #include "ui/framework/UIManager.h"

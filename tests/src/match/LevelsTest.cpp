@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
@@ -14,6 +13,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "flow/GameComponents.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
 #include "match/DoorComp.h"

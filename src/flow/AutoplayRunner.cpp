@@ -1,4 +1,4 @@
-#include "autoplay/AutoplayRunner.h"
+#include "flow/AutoplayRunner.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,7 +8,6 @@
 #include "ai/AIHooks.h"
 #include "ai/HitmanAIComp.h"
 #include "ai/SurvivorAIComp.h"
-#include "core/GameMan.h"
 #include "core/MsgDispatcher.h"
 #include "core/Saturate.h"
 #include "db/GameDataMan.h"
@@ -18,6 +17,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
+#include "flow/GameMan.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
 #include "match/SurvivorComp.h"
@@ -194,7 +194,7 @@ bool AutoplayRunner::StartNext(const std::string& side) {
             break;
         Frame();
     }
-    man->LoadPlayScene(GameMan::SelectedCharacters(StartType(side)));
+    man->LoadPlayScene(MatchParams::FromSelection(StartType(side)));
     return true;
 }
 
