@@ -183,4 +183,12 @@ TEST(StartUp, TheGameDoesNotStartOnTablesThatFailTheCheck) {
                                                 << game.err;
     EXPECT_NE(game.err.find("tovu: the tables above fail `tovu tables check`"), std::string::npos);
     EXPECT_FALSE(fs::exists(data.path() / "games.db")) << "no save is made";
+
+    fs::remove(assets.path() / "CSV" / "Rank.csv");
+    Ended missing = RunGame({"--headless", "--frames", "5", "--assets", assets.path().string(),
+                             "--data-dir", data.path().string()},
+                            logs.path());
+    EXPECT_EQ(missing.code, TovuApp::ExitCode::kBadTables);
+    EXPECT_NE(missing.err.find("Rank:0:: table resource is missing"), std::string::npos)
+        << missing.err;
 }
