@@ -189,10 +189,11 @@ void SqliteDatabase::Open(const fs::path& path) {
     sqlite3_busy_timeout(_connection, kBusyTimeoutMs);
     // WAL with synchronous=FULL: every commit (a finished match, a purchase, a sign-in) is one
     // append to the log plus one fsync, so it survives a power cut as well as a killed process.
-    // NORMAL would skip that fsync and may roll back the last commits on power loss; the fsync
-    // costs a fraction of a millisecond per save (bench_storage), and saves come only at match
-    // end and on home-screen actions, never in a frame of play. Rollback-journal modes would need
-    // two or three fsyncs per commit for the same guarantee.
+    // NORMAL would skip that fsync and may roll back the last commits on power loss. The fsync
+    // is most of a save's time (from 0.3 ms to a few ms with the disk, bench_storage), but saves
+    // come only at a match's end and on home-screen actions, never in a frame of play, and
+    // nearly every one carries progress or money. The naive durable form, a commit per statement
+    // through a rollback journal, costs two fsyncs per statement: tens of times more.
     char* error = nullptr;
     rc = sqlite3_exec(_connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
                       nullptr, &error);
