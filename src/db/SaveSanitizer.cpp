@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -71,6 +72,13 @@ public:
     explicit Sanitizer(Config::ConfigMan& tables) : t_(tables), p_(P::Instance()) {}
 
     int Run() {
+        // Every stored value in one read; mended ones are written back one by one.
+        if (auto rows =
+                DatabaseManager::Instance().ExecuteQuery("select pkey, pvalue from properties")) {
+            for (const DataRow& row : rows->Rows)
+                if (auto key = row.GetString("pkey"))
+                    stored_.emplace(*key, row.GetString("pvalue"));
+        }
         for (const char* key :
              {P::KeyStartGameCount, P::KeyGameCount, P::KeyGameWin, P::KeyHitmanWin,
               P::KeyHitmanLose, P::KeySurvivorWin, P::KeySurvivorLose, P::KeyKeyNum, P::KeyKillNum,
@@ -88,6 +96,12 @@ public:
     }
 
 private:
+    // The stored text of `key`; nothing when the key has no row or its value is NULL.
+    std::optional<std::string> Text(const char* key) const {
+        auto it = stored_.find(key);
+        return it == stored_.end() ? std::nullopt : it->second;
+    }
+
     void Mended(std::string_view what, std::string_view stored, std::string_view why,
                 std::string_view used) {
         ++mended_;
@@ -99,7 +113,7 @@ private:
 
     // The stored integer of `key`, when it is one.
     std::optional<std::int64_t> Stored(const char* key, std::string* text = nullptr) {
-        auto value = p_.GetValue(key);
+        auto value = Text(key);
         if (!value)
             return std::nullopt;
         if (text)
@@ -152,7 +166,7 @@ private:
 
     template <class Info>
     void Trial(const char* key) {
-        auto text = p_.GetValue(key);
+        auto text = Text(key);
         if (!text || text->empty() || !CanCheck<Info>())
             return;
         std::string error;
@@ -231,7 +245,7 @@ private:
 
     // The record stored under `key` as JSON, when it is an object; the model deals with the rest.
     std::optional<Json> Record(const char* key) {
-        auto text = p_.GetValue(key);
+        auto text = Text(key);
         if (!text)
             return std::nullopt;
         Json j = Json::parse(*text, nullptr, false);
@@ -298,6 +312,7 @@ private:
 
     Config::ConfigMan& t_;
     PropertiesHelper& p_;
+    std::map<std::string, std::optional<std::string>, std::less<>> stored_;
     int mended_ = 0;
 };
 
