@@ -53,8 +53,8 @@ bool Plays(const Options& o) {
     return o.command == Options::Command::Play;
 }
 
-bool Windowed(const Options& o) {
-    return Plays(o) && !o.headless && !o.autoplay && o.screenshot.empty() && HasDisplay();
+bool WantsWindow(const Options& o) {
+    return Plays(o) && !o.headless && !o.autoplay && o.screenshot.empty();
 }
 
 int RunHeadless(const Options& o) {
@@ -90,9 +90,8 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
         return 2;
     }
-    const bool windowed = Windowed(*options);
-    if (Plays(*options) && !options->headless && !options->autoplay &&
-        options->screenshot.empty() && !windowed) {
+    const bool windowed = WantsWindow(*options) && HasDisplay();
+    if (WantsWindow(*options) && !windowed) {
         std::fprintf(stderr,
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;

@@ -96,16 +96,12 @@ void SqliteDatabase::ProvideWorkingFile(std::string_view sourceDbName,
     }
     // The asset folder is a plain folder on every platform we ship, so the seed is a file copy.
     fs::path source = assetFolder / fs::path(std::string(sourceDbName));
-    if (!fs::is_regular_file(source, ec)) {
-        _canExQuery = false;
-        state_ = FileState::Disabled;
-        problem_ = fmt::format(
-            "The database file {} is missing; place the seed database {} in the read-only asset "
-            "folder {}",
-            source.string(), std::string(sourceDbName), assetFolder.string());
-        Engine::Log::Error("{}", problem_);
-        return;
-    }
+    if (!fs::is_regular_file(source, ec))
+        return Refuse(
+            FileState::Disabled,
+            fmt::format("The database file {} is missing; place the seed database {} in "
+                        "the read-only asset folder {}",
+                        source.string(), std::string(sourceDbName), assetFolder.string()));
     if (!CopySeed(source))
         return;
     // A seed that is itself unfit would be moved aside and copied again on every start.
