@@ -112,7 +112,8 @@ TEST(StartUp, OfFourGamesStartedTogetherOnOneFolderOnePlaysAndThreeSayItIsInUse)
                               logs.path(), n));
     int played = 0, refused = 0;
     const std::regex inUse("^tovu: the data folder " + data.path().string() +
-                           " is in use by another Tovu \\(process [0-9]+\\); .*--data-dir\n$");
+                           // The pid is missing when the holder has not written it yet.
+                           " is in use by another Tovu( \\(process [0-9]+\\))?; .*--data-dir\n$");
     for (const Started& g : games) {
         Ended e = Wait(g);
         if (e.code == 0) {
@@ -150,17 +151,19 @@ TEST(StartUp, AFolderOrSaveThatCannotBeUsedIsRefusedAndLeftAsItIs) {
     EXPECT_EQ(ReadAll(db), before);
 
     chmod(data.path().c_str(), 0555);
+    const fs::path anyone = logs.path() / "anyone";
+    fs::create_directory(anyone);
+    chmod(anyone.c_str(), 0777);
     std::string refusal = DbTest::RunUnprivileged([&] {
-        Ended e = RunGame(play, "/tmp");
+        Ended e = RunGame(play, anyone);
         return std::to_string(e.code) + " " + e.err;
     });
     chmod(data.path().c_str(), 0755);
     EXPECT_EQ(refusal.rfind(std::to_string(TovuApp::ExitCode::kSaveUnavailable) + " ", 0), 0u)
         << refusal;
-    EXPECT_NE(refusal.find("tovu: cannot lock the data folder " + data.path().string() +
-                           ": Permission denied"),
-              std::string::npos)
-        << refusal;
+    // Said of the lock file, or of the save when this user may still write the lock file.
+    EXPECT_NE(refusal.find(data.path().string()), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find("Permission denied"), std::string::npos) << refusal;
     EXPECT_EQ(ReadAll(db), before);
 
     Ended fine = RunGame(play, logs.path());
