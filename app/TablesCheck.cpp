@@ -11,6 +11,8 @@ namespace TovuApp {
 std::vector<Tovu::Config::TableProblem> FindTableProblems(Tovu::Config::ConfigMan& tables) {
     Engine::Log::SetConsoleEnabled(false);
     std::vector<Tovu::Config::TableProblem> problems = Tovu::Config::TableValidator(tables).Run();
+    const std::vector<Tovu::Config::TableProblem>& tutorial = tables.TutorialScript().problems();
+    problems.insert(problems.end(), tutorial.begin(), tutorial.end());
     Engine::Log::SetConsoleEnabled(true);
     return problems;
 }

@@ -11,8 +11,8 @@ class ConfigMan;
 }
 
 namespace TovuApp {
-// Loads every table and validates it; the load log is kept quiet meanwhile, as every problem it
-// would report comes back here.
+// Loads every table and the tutorial script and validates them; the load log is kept quiet
+// meanwhile, as every problem it would report comes back here.
 std::vector<Tovu::Config::TableProblem> FindTableProblems(Tovu::Config::ConfigMan& tables);
 // Each problem as table:line:column: message on a line of its own (the first `limit` of them),
 // then how many there are.

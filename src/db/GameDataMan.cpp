@@ -158,6 +158,14 @@ void GameDataMan::SaveUnsaved() {
         SaveAll();
 }
 
+const Config::TutorialStage& GameDataMan::CurrentTutorial() const {
+    return config_.TutorialFor(SaturatingAdd(gameWin, 1));
+}
+
+const Config::TutorialStage& GameDataMan::WonTutorial() const {
+    return config_.TutorialFor(gameWin);
+}
+
 std::string GameDataMan::CurDayStr() {
     return GameClock::DayString();
 }

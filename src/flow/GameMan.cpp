@@ -96,14 +96,14 @@ void GameMan::Awake() {
     if (!MatchHooks::ResultSink())
         MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
-    if (Wins() >= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().homeAtLaunch)
         UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
     Engine::Time::SetTargetFrameRate(60);
 }
 
 void GameMan::Start() {
-    if (Wins() <= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().matchAtLaunch)
         LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
 }
 
