@@ -78,7 +78,8 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    // Bots never play on the player's own save unless --data-dir says so.
+    // Bots, screenshots and a chosen level never play on the player's own save unless
+    // --data-dir says so.
     auto throwaway = PrepareThrowawayData(*options);
     if (!PrepareFolders(*options))
         return 1;
@@ -89,7 +90,7 @@ int Main(int argc, char** argv) {
         return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
     if (options->command == Options::Command::Sim)
         return RunSim(*options);
-    if (options->autoplay) {
+    if (options->autoplay && options->screenshot.empty()) {
         if (!options->headless) {
             std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
             return 2;
@@ -97,7 +98,7 @@ int Main(int argc, char** argv) {
         return RunAutoplay(*options);
     }
 
-    if (options->command != Options::Command::Play || options->autoplay) {
+    if (options->command != Options::Command::Play) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");
         return 2;
     }

@@ -186,7 +186,7 @@ void RenderSystem::OnAnimate(float dt) {
 
 void RenderSystem::OnRender() {
     stats_ = {};
-    if (!gl_)
+    if (!gl_ || !drawFrames)
         return;
     FrameLists& lists = *lists_;
     lists.meshes.clear();

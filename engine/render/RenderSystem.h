@@ -61,6 +61,9 @@ public:
     // shadow map of every opaque lit mesh that casts (MeshRenderer::castShadows).
     bool shadows = true;
     float shadowDistance = 40.0f;
+    // False: frames are not drawn at all (an off-screen run skips the frames it does not keep;
+    // everything else about the frame goes on as usual).
+    bool drawFrames = true;
     // The colour the screen is cleared to when no camera draws to it.
     Color emptyColor{0.08f, 0.08f, 0.1f, 1.0f};
 
