@@ -1,0 +1,222 @@
+// The match HUD (BaseView/GameUIPanel): top bar with keys, clock and survivor status, the
+// joystick, the box-opening dial, the count-in, the time-up animation and the two guides.
+#include "tools/uigen/UiKit.h"
+
+#include <string>
+
+namespace Ui {
+namespace {
+
+const std::string kKey = "UI/BaseView/Sprites/key";
+const std::string kDark = "#14183ACC";
+
+// A guide page: title, three text cards and the dismiss button, over a dimmed screen.
+Json Guide(const std::string& name, const std::string& title,
+           const std::vector<std::string>& lines) {
+    List pages = {
+        Node("Title", {Rt({560, 80}, {0, 330}), Txt(title, 48, kGold, {.outline = kNavy})})};
+    for (size_t i = 0; i < lines.size(); ++i)
+        pages.push_back(Card(
+            "Image" + std::to_string(i + 1), {560, 150}, {0, 190 - static_cast<int>(i) * 170},
+            kCardLight, {Node("Text", {Stretch(), Txt(lines[i], 34, kWhite, {.wrap = true})})}));
+    pages.push_back(Button("Button", "我知道了", kGreen, {400, 100}, {0, -340}));
+    return Node(name,
+                {Stretch(),
+                 Img(kDim, {.ray = true}),
+                 {{"type", "GameGuide"},
+                  {"image1", "UIRoot/Image1"},
+                  {"image2", "UIRoot/Image2"},
+                  {"image3", "UIRoot/Image3"},
+                  {"UIRoot", "UIRoot"},
+                  {"button", "UIRoot/Button"}}},
+                {Card("UIRoot", {640, 860}, {0, 0}, kCard, pages)}, false);
+}
+
+Json TopBar() {
+    List keyBar = {Node(
+        "Label", {Rt({80, 60}, {14, 0}, {0, 0.5}, {.pivot = {0, 0.5}}), Txt("钥匙", 32, kSoft)})};
+    Json keyFill = Json::array();
+    Json statusIcons = Json::array();
+    Json statusSprites = Json::array();
+    List icons;
+    for (int i = 0; i < 4; ++i) {
+        keyBar.push_back(
+            Node("Slot" + std::to_string(i),
+                 {Rt({60, 60}, {96 + i * 64, 0}, {0, 0.5}, {.pivot = {0, 0.5}}),
+                  Img("#FFFFFF40", {.sprite = kKey})},
+                 {Node("Fill", {Stretch(), Img(kGold, {.sprite = kKey, .fill = 0})})}));
+        keyFill.push_back("Slot" + std::to_string(i) + "/Fill");
+        icons.push_back(Node("Icon" + std::to_string(i),
+                             {Rt({60, 60}, {-20 - (3 - i) * 64, 0}, {1, 0.5}, {.pivot = {1, 0.5}}),
+                              Img(kWhite, {.sprite = "UI/BaseView/Sprites/status_0"})}));
+        statusIcons.push_back("Icon" + std::to_string(i));
+        statusSprites.push_back("UI/BaseView/Sprites/status_" + std::to_string(i));
+    }
+    return Node("TopBar",
+                {Rt({-24, 180}, {0, -12}, {0, 1}, {.amax = {1, 1}, .pivot = {0.5, 1}}),
+                 Img("#14183AB3", {.sprite = kPanel, .border = {24, 24, 24, 24}})},
+                {Node("KeyBar",
+                      {Rt({360, 80}, {0, 44}, {0, 0}, {.pivot = {0, 0.5}}),
+                       {{"type", "KeyStatus"}, {"keyFill", keyFill}}},
+                      keyBar),
+                 Node("Clock",
+                      {Rt({220, 84}, {0, -10}, {0.5, 1}, {.pivot = {0.5, 1}}),
+                       Img(kNavy, {.sprite = kPanel, .border = {24, 24, 24, 24}}),
+                       {{"type", "CountDown"},
+                        {"countDownText", "Time"},
+                        {"countDownTextWarning", "Warning"},
+                        {"endAnim", "/TimeEnd"}}},
+                      {Node("Time", {Stretch(), Txt("01:30", 52, kWhite, {.outline = kNavy})}),
+                       Node("Warning", {Stretch(), Txt("01:30", 52, kRed)}, {}, false)}),
+                 Node("Status",
+                      {Rt({300, 80}, {0, 44}, {1, 0}, {.pivot = {1, 0.5}}),
+                       {{"type", "CharacterStatus"},
+                        {"statusIcons", statusIcons},
+                        {"statSp", statusSprites}}},
+                      icons)});
+}
+
+Json OpenBoxPanel() {
+    return Node(
+        "OpenBoxPanel",
+        {Stretch(),
+         Img(kDim, {.ray = true}),
+         {{"type", "OpenBoxPanel"},
+          {"pointer", "Card/Dial/Pointer"},
+          {"curOpenPercent", "Card/Percent"},
+          {"stopButton", "Card/StopBtn"}}},
+        {Card("Card", {600, 640}, {0, 0}, kCard,
+              {Node("Title",
+                    {Rt({540, 80}, {0, 250}), Txt("开启宝箱", 46, kGold, {.outline = kNavy})}),
+               Node("Dial", {Rt({300, 300}, {0, 60}), Img(kNavy, {.sprite = kCircle})},
+                    {Node("Pointer",
+                          {Rt({16, 140}, {0, 0}, {0.5, 0.5}, {.pivot = {0.5, 0}}), Img(kGold)})}),
+               Node("Percent", {Rt({300, 70}, {0, -140}), Txt("0%", 48, kWhite)}),
+               Button("StopBtn", "停!", kOrange, {360, 100}, {0, -240})})},
+        false);
+}
+
+// "3", "2", "1", "开始!" and a flash before the match starts.
+Json ReadyCountDown() {
+    struct Step {
+        const char* name;
+        const char* text;
+        int size;
+    };
+    List children;
+    for (const Step& s : {Step{"N3", "3", 220}, Step{"N2", "2", 220}, Step{"N1", "1", 220},
+                          Step{"Go", "开始!", 150}})
+        children.push_back(
+            Node(s.name, {Rt({400, 300}, {0, 60}),
+                          Txt(s.text, s.size, kGold, {.outline = kNavy, .outlineWidth = 8})}));
+    children.push_back(
+        Node("Flash", {Rt({720, 720}, {0, 60}), Img("#FFFFFF", {.sprite = kCircle})}));
+    return Node("ReadyCountDown",
+                {Stretch(),
+                 {{"type", "ReadyCountDown"},
+                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})}}},
+                children);
+}
+
+Json TimeEnd() {
+    return Node(
+        "TimeEnd",
+        {Stretch(),
+         {{"type", "TimeEndAnim"},
+          {"Bg", "Bg"},
+          {"animRoot", "AnimRoot"},
+          {"clock", "AnimRoot/Clock"},
+          {"flashRoot", "AnimRoot/Flash"}}},
+        {Node("Bg", {Stretch(), Img("#0E1226B3", {.fill = 0})}),
+         Node("AnimRoot", {Rt({600, 400})},
+              {Node("Flash", {Rt({420, 420}), Img("#FFC93C80", {.sprite = kRing})}),
+               Node("Clock", {Rt({260, 260}, {0, 30}), Img(kRed, {.sprite = kCircle})},
+                    {Node("Label", {Stretch(), Txt("时间到", 64, kWhite, {.outline = kNavy})})}),
+               Node("Sub",
+                    {Rt({560, 80}, {0, -150}), Txt("比赛结束", 40, kGold, {.outline = kNavy})})})},
+        false);
+}
+
+void Write(const std::filesystem::path& ui) {
+    Json hud = Node(
+        "GameUIPanel",
+        {Stretch(),
+         {{"type", "GameUIPanel"},
+          {"countDown", "TopBar/Clock"},
+          {"characterStatus", "TopBar/Status"},
+          {"keyStatus", "TopBar/KeyBar"},
+          {"warningEdge", "WarningEdge"},
+          {"skillButton", "SkillButton"},
+          {"openBoxPanel", "OpenBoxPanel"},
+          {"keyItem", "KeyItem"},
+          {"readyCountDown", "ReadyCountDown"},
+          {"gameRadarSurvivor", "RadarSurvivor"},
+          {"gameRadarHitman", "RadarHitman"},
+          {"guideMesage", "GuideMessage"},
+          {"gudieGesture", "Gesture"},
+          {"survivorGuide", "SurvivorGuide"},
+          {"hitmanGuide", "HitmanGuide"}}},
+        {
+            Node("WarningEdge",
+                 {Stretch(),
+                  Img("#E8454B00", {.sprite = kRing, .border = {40, 40, 40, 40}}),
+                  {{"type", "WarningEdge"}}},
+                 {}, false),
+            TopBar(),
+            Node("GuideMessage",
+                 {Rt({660, 96}, {0, -212}, {0.5, 1}, {.pivot = {0.5, 1}}),
+                  {{"type", "CanvasGroup"}, {"alpha", 0}, {"blocksRaycasts", false}},
+                  {{"type", "GuideMesage"}, {"message", "Text"}}},
+                 {Node("Back",
+                       {Stretch(), Img(kDark, {.sprite = kPanel, .border = {24, 24, 24, 24}})}),
+                  Node("Text", {Stretch(), Txt("", 36, kGold, {.outline = kNavy})})},
+                 false),
+            Node("Joystick",
+                 {Rt({280, 280}, {190, 230}, {0, 0}),
+                  Img("#14183A59", {.sprite = kCircle, .ray = true}),
+                  {{"type", "JoyBtn"},
+                   {"handle", "Handle"},
+                   {"handleRange", 1},
+                   {"joystickType", "Floating"}}},
+                 {Node("Ring", {Stretch(), Img("#FFFFFFCC", {.sprite = kRing})}),
+                  Node("Handle", {Rt({120, 120}), Img("#FFFFFFD9", {.sprite = kCircle})})}),
+            Node("Gesture", {Rt({420, 110}, {250, 420}, {0, 0}), {{"type", "GesturePulse"}}},
+                 {Card("Back", {420, 110}, {0, 0}, kDark),
+                  Node("Text",
+                       {Stretch(), Txt("按住摇杆滑动来移动", 34, kWhite, {.outline = kNavy})})},
+                 false),
+            Node("SkillButton",
+                 {Rt({170, 170}, {-150, 230}, {1, 0}), Img("#FFFFFF30", {.sprite = kCircle})}, {},
+                 false),
+            Node("RadarSurvivor",
+                 {Rt({200, 200}, {-130, -300}, {1, 1}), Img("#14183AB3", {.sprite = kCircle})}, {},
+                 false),
+            Node("RadarHitman",
+                 {Rt({200, 200}, {-130, -300}, {1, 1}), Img("#14183AB3", {.sprite = kCircle})}, {},
+                 false),
+            OpenBoxPanel(),
+            ReadyCountDown(),
+            TimeEnd(),
+            Guide("SurvivorGuide", "求生者玩法",
+                  {"寻找宝箱，收集四把钥匙", "钥匙集齐后大门开启", "从大门逃脱，小心杀手！"}),
+            Guide("HitmanGuide", "监管者玩法",
+                  {"你将扮演杀手", "找到并击倒所有求生者", "在时间结束前阻止他们逃脱"}),
+            Node("KeyItem",
+                 {Rt({72, 72}, {0, 0}, {0, 0}),
+                  Img(kGold, {.sprite = kKey}),
+                  {{"type", "KeyItem"},
+                   {"flyOutTime", 0.25},
+                   {"flyTime", 0.6},
+                   {"minFlyOutDistance", 60},
+                   {"maxFlyOutDistance", 120},
+                   {"startSize", {1.4, 1.4, 1}},
+                   {"endSize", {0.85, 0.85, 1}}}},
+                 {}, false),
+        });
+    Save(ui, "BaseView/GameUIPanel.json", hud);
+}
+
+[[maybe_unused]] const bool kAdded = Gen::AddStep("MatchHud", &Write);
+
+}  // namespace
+}  // namespace Ui
