@@ -126,6 +126,8 @@ Rig& GetRig() {
 void Report(benchmark::State& state, const Engine::RenderSystem& rs) {
     state.counters["drawCalls"] = rs.lastFrame().drawCalls;
     state.counters["triangles"] = static_cast<double>(rs.lastFrame().triangles);
+    state.counters["uploads"] =
+        static_cast<double>(rs.lastFrame().textureUploads + rs.lastFrame().meshUploads);
 }
 
 void BM_MatchFrame(benchmark::State& state) {
