@@ -122,7 +122,7 @@ void SeeThrough() {
         vec2 d = ndc - h.xy;
         d.x *= aspect;
         float r = length(d) / h.w;
-        if (r < 1.0 && smoothstep(0.55, 1.0, r) < threshold) discard;
+        if (r < 1.0 && smoothstep(0.7, 1.0, r) < threshold) discard;
     }
 }
 void main() {

@@ -78,7 +78,7 @@ public:
     // seeThroughRadius world units around each where they stand between it and the camera.
     static constexpr int kMaxSeeThrough = 8;
     void SetSeeThrough(const Vector3* points, int count);
-    float seeThroughRadius = 1.4f;
+    float seeThroughRadius = 1.2f;
     // The colour the screen is cleared to when no camera draws to it.
     Color emptyColor{0.08f, 0.08f, 0.1f, 1.0f};
 
