@@ -6,10 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "autoplay/AutoplayRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "flow/AutoplayRunner.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "app/CommandLine.h"
-#include "core/GameMan.h"
+#include "flow/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "match/GamePlayComp.h"

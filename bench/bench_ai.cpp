@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "app/Sim.h"
-#include "autoplay/AutoplayRunner.h"
-#include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "flow/AutoplayRunner.h"
+#include "flow/GameComponents.h"
 
 namespace fs = std::filesystem;
 

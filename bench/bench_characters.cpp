@@ -21,7 +21,6 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
@@ -31,6 +30,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "flow/GameComponents.h"
 #include "match/CharacterHooks.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanCircleComp.h"

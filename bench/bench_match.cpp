@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "ai/AIMan.h"
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
@@ -20,6 +18,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
+#include "flow/GameComponents.h"
+#include "flow/MatchSetupMaker.h"
 #include "match/CameraTopDown.h"
 #include "match/FootComp.h"
 #include "match/GamePlayComp.h"
@@ -62,12 +62,12 @@ void SetUpOnce() {
 GamePlayComp& StartHunt(Engine::World& world) {
     Tovu::Config::ConfigMan::Instance().SetWinCount(kWins);
     Engine::Random::InitState(11);
-    Tovu::AIMan::Instance().InitLevelAI(kWins + 1);
+    const Tovu::MatchSetup setup = Tovu::MakeMatchSetup({1, 1, 1, 1, 1, 1, 1}, kWins + 1);
     world.LoadSceneAdditive("Map2");
     for (int i = 0; i < 60; ++i)
         world.Step(kFrame);
     GamePlayComp& gp = *GamePlayComp::Instance();
-    gp.GameSceneStart("Map2", Tovu::MatchParams{1, 1, 1, 1, 1, 1, 1});
+    gp.GameSceneStart("Map2", setup);
     gp.ReadyEnd();
     while (gp.gameState != GamePlayComp::STATE::HUNTER)
         world.Step(kFrame);

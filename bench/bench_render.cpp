@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "core/GameComponents.h"
-#include "core/GameMan.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"

@@ -122,9 +122,7 @@ public:
     void StopMove(bool stop) override { self_.StopMove(stop); }
     bool IsMoveEnd() const override { return self_.IsMoveEnd(); }
     Engine::NavMeshAgent* Agent() override { return self_.navMeshAgent; }
-    const AIEntityRowList& EntityRows() const override {
-        return AIMan::Instance().hitManEntityRows;
-    }
+    const AIEntityRowList& EntityRows() const override { return game_.setup.botHitmanRows; }
 
 private:
     GamePlayComp& game_;

@@ -59,10 +59,7 @@ std::string AIMan::RandomSkin(const std::string& model, std::size_t rowCount) {
 }
 
 void AIMan::InitLevelAI(int lv) {
-    const Level& levels = config_.Data<Level>();
-    const Level::Row* row = levels.Find_level(std::to_string(lv));
-    if (!row && levels.NumRows() > 0)
-        row = levels.GetAt(levels.NumRows() - 1);
+    const Level::Row* row = config_.LevelRow(lv);
 
     aiSurvivorLevelArr.clear();
     aiEntityRows.clear();

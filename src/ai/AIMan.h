@@ -5,19 +5,9 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
+#include "match/MatchSetup.h"
 
 namespace Tovu {
-
-// One bot's entity set: the AIEntity rows of one group, in file order. The rows belong to the
-// config table, which lives for the whole process.
-using AIEntityRowList = std::vector<const Config::AIEntityRow*>;
-
-// The identity handed to one AI survivor when the match creates it; owned by that survivor.
-struct SurvivorAIInfo {
-    std::string skinId = "1";  // SurvivorInfo id, decimal text
-    std::string level = "1";   // upgrade level for both of the survivor's tracks
-    AIEntityRowList entityRows;
-};
 
 // The bot roster: before each match it decides, from the Level row's bot groups, the skins,
 // upgrade levels and entity sets of the bots, and it answers the AI components' row lookups.

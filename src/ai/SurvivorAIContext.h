@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "config/tables/AIEntity.h"
-
 #include "engine/core/Math.h"
+#include "match/MatchSetup.h"
 
 namespace Engine {
 class GameObject;
@@ -14,7 +14,6 @@ class NavMeshAgent;
 namespace Tovu {
 
 class SurvivorAIComp;
-using AIEntityRowList = std::vector<const Config::AIEntityRow*>;
 
 // Values of the match and character states the survivor AI compares with.
 namespace AIStates {

@@ -52,11 +52,24 @@ const std::vector<TableProblem>& ConfigMan::LoadProblems(std::string_view name) 
     return none;
 }
 
-const Level::Row* ConfigMan::GetCurLevelInfo() {
-    const Level& level = Data<Level>();
-    if (const Level::Row* row = level.Find_level(std::to_string(WinCount() + 1)))
+const Level::Row* ConfigMan::LevelRow(int level) {
+    const Level& table = Data<Level>();
+    if (const Level::Row* row = table.Find_level(std::to_string(level)))
         return row;
-    return level.NumRows() ? level.GetAt(level.NumRows() - 1) : nullptr;
+    return table.NumRows() ? table.GetAt(table.NumRows() - 1) : nullptr;
+}
+
+const Tutorial& ConfigMan::TutorialScript() {
+    if (!tutorial_) {
+        const std::string resource = "data/Tutorial.json";
+        std::string error;
+        std::optional<std::string> text = Engine::Resources::LoadText(resource, &error);
+        // Without its script every level is a plain match; the fault is on record.
+        tutorial_ = text ? Tutorial::Parse(*text, resource) : Tutorial::Missing(resource, error);
+        for (const TableProblem& p : tutorial_->problems())
+            Engine::Log::Error("{}:{}:{}: {}", p.resource, p.line, p.column, p.message);
+    }
+    return *tutorial_;
 }
 
 }  // namespace Tovu::Config

@@ -1,6 +1,5 @@
 #include "match/BoxTriggerComp.h"
 
-#include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -33,8 +32,7 @@ void BoxTriggerComp::SetHasKey(bool has) {
 
 void BoxTriggerComp::Init(GamePlayComp& comp) {
     gamePlayComp = &comp;
-    const int gameWin = Config::ConfigMan::Instance().WinCount();
-    ShowChild(transform(), "Arrow", gameWin == 0 || gameWin == 1);
+    ShowChild(transform(), "Arrow", comp.setup.tutorial.boxArrows);
 }
 
 void BoxTriggerComp::PlayOpenAnim(bool isPlayer) {

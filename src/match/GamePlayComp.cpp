@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 
-#include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/GameObject.h"
@@ -28,6 +27,7 @@
 #include "match/Parameters.h"
 #include "match/SpeedUpComp.h"
 #include "match/SurvivorComp.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -99,10 +99,6 @@ std::vector<const Engine::Template*> LoadTemplateList(Engine::FieldReader& f,
     return out;
 }
 
-void ReportEvent(std::string_view name) {
-    AnayticsManager::Instacce().Event(name);
-}
-
 void ReportEvent(std::string_view name, int level, std::string_view reason) {
     AnayticsManager::Instacce().Event(
         name, AnalyticsValues{{"level", std::to_string(level)}, {"reason", std::string(reason)}});
@@ -121,10 +117,6 @@ void ReportGameEnd(bool win, bool isHitman, int key, int kill, int rescue) {
 }
 
 }  // namespace
-
-int GamePlayComp::GameWin() {
-    return Config::ConfigMan::Instance().WinCount();
-}
 
 void GamePlayComp::Load(Engine::FieldReader& f) {
     cageTemplate = LoadTemplateField(f, "cageTemplate");
@@ -165,14 +157,19 @@ void GamePlayComp::OnDestroy() {
         _instance = nullptr;
 }
 
+void GamePlayComp::GuideMoment(std::string_view moment) const {
+    if (const int step = setup.tutorial.GuideStep(moment))
+        MsgDispatcher::Send(MsgType::GuideStep, Payload{step});
+}
+
 // ---------------------------------------------------------------------------------------------
 // Match flow
 
-void GamePlayComp::GameSceneStart(std::string_view levelName, const MatchParams& params) {
+void GamePlayComp::GameSceneStart(std::string_view levelName, const MatchSetup& matchSetup) {
     const Parameters& p = Parameters::Get();
     gameState = STATE::NONE;
-    matchParams = params;
-    startType = params.startType;
+    setup = matchSetup;
+    startType = setup.params.startType;
     sceneName = std::string(levelName);
     isGameEnd = false;
     itemList.clear();
@@ -186,7 +183,7 @@ void GamePlayComp::GameSceneStart(std::string_view levelName, const MatchParams&
 void GamePlayComp::ChangeGameState(STATE state, const GameStateArgs& data) {
     if (state == gameState)
         return;
-    const int gameWin = GameWin();
+    const int gameWin = setup.wins();
     switch (state) {
         case STATE::NONE:
             break;
@@ -240,12 +237,12 @@ void GamePlayComp::TimeEnd() {
     isGameEnd = true;
     if (hitmanComp)
         hitmanComp->HitmanEnd();
-    const int gameWin = GameWin();
+    const int gameWin = setup.wins();
     if (selfIsHitman) {
         ChangeGameState(STATE::HITMAN_WIN, {hitmanComp ? hitmanComp->killNum : 0, nullptr});
         ReportEvent(Analytics::kHitmanWin, gameWin, "timeup");
     } else {
-        int skin = survivorComps.empty() ? matchParams.survivorId : survivorComps[0]->skinId;
+        int skin = survivorComps.empty() ? setup.params.survivorId : survivorComps[0]->skinId;
         ChangeGameState(STATE::SURVIVOR_LOSE, {skin, nullptr});
         ReportEvent(Analytics::kSurvivorFail, gameWin, "timeup");
     }
@@ -340,9 +337,7 @@ void GamePlayComp::Prepare() {
 
 void GamePlayComp::CreateSurvivors() {
     survivorComps.clear();
-    const int gameWin = GameWin();
-    AIMan& roster = AIMan::Instance();
-    const int count = gameWin == 0 ? 1 : gameWin == 1 ? 2 : roster.survivorCount + 1;
+    const int count = 1 + static_cast<int>(setup.botSurvivors.size());
     if (bornPoints.empty()) {
         Engine::Log::Error("GamePlayComp: level \"{}\" has no spawn points", sceneName);
         return;
@@ -354,13 +349,13 @@ void GamePlayComp::CreateSurvivors() {
     const int points = static_cast<int>(bornPoints.size());
     const int start = Engine::Random::Range(0, points);
     for (int i = 0; i < count; ++i) {
-        SurvivorAIInfo info;
-        int id = matchParams.survivorId;
+        const SurvivorAIInfo* info = nullptr;
+        int id = setup.params.survivorId;
         if (i > 0) {
-            info = roster.RandomSurvivorAIInfo();
-            id = ParseInt(info.skinId, 1);
+            info = &setup.botSurvivors[static_cast<std::size_t>(i - 1)];
+            id = ParseInt(info->skinId, 1);
         }
-        const int slot = (gameWin == 1 ? i : start + i) % points;
+        const int slot = (setup.tutorial.spawnsInOrder ? i : start + i) % points;
         int tmplIndex = id - 1;
         if (tmplIndex < 0 || tmplIndex >= static_cast<int>(survivorTemplates.size()) ||
             !survivorTemplates[static_cast<std::size_t>(tmplIndex)]) {
@@ -384,14 +379,14 @@ void GamePlayComp::CreateSurvivors() {
                 r->transform().SetLocalScale({2, 2, 2});
             }
 
-        if (i > 0) {
-            s->InitProperty(info);
+        if (info) {
+            s->InitProperty(*info);
         } else {
             moveComp = &go->AddComponent<MoveComp>();
             if (cameraTopDown)
                 cameraTopDown->Init(*go, *this);
-            s->InitProperty(matchParams.survivorId, matchParams.survivorLevel1,
-                            matchParams.survivorLevel2);
+            s->InitProperty(setup.params.survivorId, setup.params.survivorLevel1,
+                            setup.params.survivorLevel2);
             s->PlayAnim("Run");
             moveComp->Init(s, nullptr, s->moveBaseSpeed);
         }
@@ -440,16 +435,15 @@ void GamePlayComp::ChangeToHitman(int survivorIndex, int templateIndex) {
 
     if (survivorIndex != 0) {
         selfIsHitman = false;
-        AIMan& roster = AIMan::Instance();
-        const int level = ParseInt(roster.aiHitmanLevel, 1);
-        h->InitProperty(ParseInt(roster.aiHitmanSkin, 1), level, level);
+        h->InitProperty(setup.botHitmanSkin, setup.botHitmanLevel, setup.botHitmanLevel);
         h->IsAI(true);
     } else {
         selfIsHitman = true;
         moveComp = &go->AddComponent<MoveComp>();
         if (cameraTopDown)
             cameraTopDown->Init(*go, *this);
-        h->InitProperty(matchParams.hitmanId, matchParams.hitmanLevel1, matchParams.hitmanLevel2);
+        h->InitProperty(setup.params.hitmanId, setup.params.hitmanLevel1,
+                        setup.params.hitmanLevel2);
         h->IsAI(false);
         moveComp->Init(nullptr, h, h->moveBaseSpeed);
     }
@@ -461,9 +455,8 @@ void GamePlayComp::ChangeToHitman(int survivorIndex, int templateIndex) {
 
 Engine::Sequence GamePlayComp::HitmanChangeSequence() {
     co_await Engine::Wait(0.1);
-    const int gameWin = GameWin();
     const int count = static_cast<int>(survivorComps.size());
-    bool noHitman = gameWin == 0;
+    bool noHitman = !setup.tutorial.hitman;
     if (!noHitman && count == 0) {
         Engine::Log::Error("GamePlayComp: no survivor to turn into the hitman");
         noHitman = true;
@@ -472,25 +465,23 @@ Engine::Sequence GamePlayComp::HitmanChangeSequence() {
     int randIdx = 0;
     int templateIndex = 1;
     if (!noHitman) {
-        const int aiSkin = ParseInt(AIMan::Instance().aiHitmanSkin, 1);
+        const int aiSkin = setup.botHitmanSkin;
         bool playerHunts = startType == 2;
         if (startType == 0) {
-            const Config::Level::Row* level = Config::ConfigMan::Instance().GetCurLevelInfo();
+            const Config::Level::Row* level = setup.levelRow;
             const float rate = level ? ParseFloat(level->HitmanRate, 0) : 0;
             playerHunts = Engine::Random::value() < rate;
         }
         if (playerHunts) {
             randIdx = 0;
-            templateIndex = matchParams.hitmanId - 1;
+            templateIndex = setup.params.hitmanId - 1;
         } else if (count < 2) {
             // A bot hitman needs a bot survivor to turn; the roster gave none.
             Engine::Log::Error("GamePlayComp: level {} has no bot survivor to become the hitman",
-                               gameWin + 1);
+                               setup.level);
             noHitman = true;
         } else {
             randIdx = Engine::Random::Range(1, count);
-            if (startType == 0 && gameWin == 1)
-                randIdx = 1;
             templateIndex = aiSkin - 1;
         }
     }
@@ -510,7 +501,7 @@ Engine::Sequence GamePlayComp::HitmanChangeSequence() {
     const Vector3 dest1 = CameraTarget(survivorComps[0]->transform());
     selfIsHitman = randIdx == 0;
     bool isSurvivor = true;
-    int id = matchParams.survivorId;
+    int id = setup.params.survivorId;
     Engine::Ref<GameObject> effect;
 
     if (randIdx == 0) {
@@ -528,7 +519,7 @@ Engine::Sequence GamePlayComp::HitmanChangeSequence() {
         if (effect)
             Engine::Destroy(*effect);
         isSurvivor = false;
-        id = matchParams.hitmanId;
+        id = setup.params.hitmanId;
     } else {
         GlideCamera(dest, 1.5f);
         co_await Engine::Wait(1.5);
@@ -564,8 +555,7 @@ void GamePlayComp::HuntOpening() {
     if (allBoxesGo)
         allBoxesGo->SetActive(true);
     MsgDispatcher::Send(MsgType::ShowGuideGesture);
-    if (GameWin() == 1)
-        MsgDispatcher::Send(MsgType::GuideStep, Payload{4});
+    GuideMoment("huntStarts");
     ShowGuideArrow(true);
     SoundManager::PlayMusic(selfIsHitman ? AudioTypes::AT_HitmanBG : AudioTypes::AT_SurvivorBG);
 }
@@ -592,11 +582,7 @@ void GamePlayComp::EnterDoorOpen() {
         for (ExitComp* e : exits)
             e->gameObject().SetActive(true);
     }
-    const int gameWin = GameWin();
-    if (gameWin == 0)
-        ReportEvent(Analytics::kL1OpenDoor);
-    else if (gameWin == 1)
-        ReportEvent(Analytics::kL2OpenDoor);
+    SendTutorialEvent(setup.tutorial, "gatesOpen");
 }
 
 Engine::Sequence GamePlayComp::DoorSequence() {
@@ -637,8 +623,7 @@ Engine::Sequence GamePlayComp::DoorSequence() {
         if (!survivorComps.empty())
             survivorComps[0]->PlayAnim("Run");
     }
-    if (GameWin() == 0)
-        MsgDispatcher::Send(MsgType::GuideStep, Payload{3});
+    GuideMoment("gatesOpen");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -700,11 +685,7 @@ Engine::Sequence GamePlayComp::HitmanWinSequence(int kills) {
 
 Engine::Sequence GamePlayComp::SurvivorWinSequence(int keys, Engine::Ref<SurvivorComp> survivor) {
     MsgDispatcher::Send(MsgType::StopCountDown);
-    const int gameWin = GameWin();
-    if (gameWin == 0)
-        ReportEvent(Analytics::kL1Escape);
-    else if (gameWin == 1)
-        ReportEvent(Analytics::kL2Escape);
+    SendTutorialEvent(setup.tutorial, "escape");
     if (hitmanComp) {
         hitmanComp->HitmanEnd();
         hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});
@@ -754,7 +735,7 @@ Engine::Sequence GamePlayComp::HitmanLoseSequence(Engine::Ref<SurvivorComp> surv
     }
     SoundManager::PauseMusic();
     SoundManager::PlaySound(AudioTypes::AT_Fail_Hitman);
-    const int skin = hitmanComp ? hitmanComp->skinId : matchParams.hitmanId;
+    const int skin = hitmanComp ? hitmanComp->skinId : setup.params.hitmanId;
     const int kills = hitmanComp ? hitmanComp->killNum : 0;
     MsgDispatcher::Send(MsgType::OnGameLose, Payload{skin, false});
     ReportGameEnd(false, true, 0, kills, rescue);
@@ -811,7 +792,7 @@ void GamePlayComp::GenItem() {
         return;
     float banana = 0;
     float shoes = 0;
-    if (const Config::Level::Row* level = Config::ConfigMan::Instance().GetCurLevelInfo()) {
+    if (const Config::Level::Row* level = setup.levelRow) {
         banana = ParseFloat(level->Banana, 0);
         shoes = ParseFloat(level->Shoes, 0);
     }

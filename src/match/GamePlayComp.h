@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Resources.h"
 #include "engine/core/sequence/Sequence.h"
+#include "match/MatchSetup.h"
 
 namespace Engine {
 class GameObject;
@@ -22,17 +23,6 @@ class MoveComp;
 class CameraTopDown;
 class BoxTriggerComp;
 class DoorComp;
-
-// The seven match parameters of the scene flow, in their fixed order.
-struct MatchParams {
-    int startType = 0;  // 0 side by chance, 1 the player is a survivor, 2 the player is the hitman
-    int hitmanId = 1;
-    int hitmanLevel1 = 1;
-    int hitmanLevel2 = 1;
-    int survivorId = 1;
-    int survivorLevel1 = 1;
-    int survivorLevel2 = 1;
-};
 
 // A character on the hitman radar: its character id and its transform, read live.
 struct IdPos {
@@ -119,11 +109,11 @@ public:
     int itemPosRandIdx = 0;
     int rescue = 0;
 
-    // The player's characters and side for this match (the scene flow's seven parameters).
-    MatchParams matchParams;
+    // What this match is played from (level, map, the player's side and characters, bots).
+    MatchSetup setup;
 
     // Match flow.
-    void GameSceneStart(std::string_view levelName, const MatchParams& params);
+    void GameSceneStart(std::string_view levelName, const MatchSetup& matchSetup);
     void ChangeGameState(STATE state, const GameStateArgs& data = GameStateArgs{});
     void ReadyEnd();
     void TimeEnd();
@@ -164,6 +154,10 @@ public:
     void BoxTriggerMap(std::vector<Engine::Transform*>& out) const;
     void SurvivorMap(std::vector<IdPos>& out) const;
 
+    // Shows the tutorial's guide step for `moment` (see the tutorial script), if the level has
+    // one.
+    void GuideMoment(std::string_view moment) const;
+
     // Skill forwarding from the skill button.
     void OnTriggerSkill();
     SurvivorComp* RandomSurvivor() const;
@@ -171,9 +165,6 @@ public:
     bool HitmanCanJump() const;
     void OnSkillReady();
     void OnEffectEnd();
-
-    // The level number of this match (wins + 1); levels 1 and 2 are tutorials.
-    static int GameWin();
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;

@@ -101,7 +101,7 @@ Engine::Transform* HitmanComp::LevelRoot() const {
 
 void HitmanComp::Init(GamePlayComp& gp) {
     gamePlayComp = &gp;
-    killDis = GamePlayComp::GameWin() == 1 ? -1.0f : P().killDis;
+    killDis = gp.setup.tutorial.hitmanAttacks ? P().killDis : -1.0f;
 }
 
 void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {
@@ -489,7 +489,7 @@ void HitmanComp::CheckAndDealSurvivorDead() {
     gp->ChangeGameState(STATE::HITMAN_WIN, GameStateArgs{killNum, nullptr});
     AnayticsManager::Instacce().Event(
         Analytics::kHitmanWin,
-        AnalyticsValues{{"level", std::to_string(GamePlayComp::GameWin())}, {"reason", "alldead"}});
+        AnalyticsValues{{"level", std::to_string(gp->setup.wins())}, {"reason", "alldead"}});
 }
 
 // ---------------------------------------------------------------- stun and items

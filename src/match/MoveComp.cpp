@@ -72,12 +72,13 @@ void MoveComp::OnTouchDown() {
     } else if (hitmanComp) {
         hitmanComp->PlayAnim("Run");
     }
-    if (GamePlayComp* gp = GamePlayComp::Instance())
+    GamePlayComp* gp = GamePlayComp::Instance();
+    if (gp)
         gp->ShowGuideArrow(false);
     if (isFrist) {
         isFrist = false;
-        if (GamePlayComp::GameWin() == 0)
-            MsgDispatcher::Send(MsgType::GuideStep, {1});
+        if (gp)
+            gp->GuideMoment("firstTouch");
     }
 }
 

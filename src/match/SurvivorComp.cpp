@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +25,7 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -528,7 +528,7 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
             gp->ChangeGameState(STATE::SURVIVOR_LOSE, GameStateArgs{skinId, this});
             AnayticsManager::Instacce().Event(
                 Analytics::kSurvivorFail,
-                AnalyticsValues{{"level", std::to_string(GamePlayComp::GameWin())},
+                AnalyticsValues{{"level", std::to_string(gp->setup.wins())},
                                 {"reason", "alldead"}});
             gp->isGameEnd = true;
         }
@@ -565,8 +565,9 @@ void SurvivorComp::OnTriggerEnter(Engine::Collider& other) {
             box->PlayOpenAnim(true);
             if (keyed) {
                 ++ownKey;
-                if (ownKey == 1 && GamePlayComp::GameWin() == 0)
-                    MsgDispatcher::Send(MsgType::GuideStep, {2});
+                const GamePlayComp* gp = Controller();
+                if (ownKey == 1 && gp)
+                    gp->GuideMoment("firstKey");
             }
         }
     }
@@ -642,8 +643,8 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
 
 void SurvivorComp::Climb(Engine::Transform& threshold) {
     ++jumpCount;
-    if (GamePlayComp::GameWin() == 1)
-        AnayticsManager::Instacce().Event(Analytics::kL2Climb, std::to_string(jumpCount));
+    if (const GamePlayComp* gp = Controller())
+        SendTutorialEvent(gp->setup.tutorial, "climb", std::to_string(jumpCount));
     Vector3 tf = threshold.forward();
     float side = glm::dot(transform().forward(), tf) > 0 ? 1.8f : -1.8f;
     Vector3 target = threshold.position() + tf * side;

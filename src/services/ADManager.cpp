@@ -2,10 +2,10 @@
 
 #include <array>
 #include <random>
+#include <utility>
 
 #include <fmt/format.h>
 
-#include "db/GameDataMan.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "services/AnayticsManager.h"
@@ -268,11 +268,17 @@ void ADManager::LoadRewardVideo(std::string_view key, AdCallback loadedCallback)
 void ADManager::ShowRewardAd(std::string_view key, AdCallback watchedCallback) {
     if (AdRewardInfo* info = Find(key))
         info->PlayRewardAD(std::move(watchedCallback));
-    // Asking for an advert counts for the "watch an advert" tasks, watched to the end or not.
-    DB::GameDataMan& data = DB::GameDataMan::Instance();
-    data.AddTaskCount(DB::TaskEvent::VideoRequested);
-    data.SaveDailyTaskInfo();
-    data.SaveAchievementTaskInfo();
+    if (RequestListener())
+        RequestListener()();
+}
+
+AdCallback& ADManager::RequestListener() {
+    static AdCallback listener;
+    return listener;
+}
+
+void ADManager::SetRequestListener(AdCallback listener) {
+    RequestListener() = std::move(listener);
 }
 
 }  // namespace Tovu::AD

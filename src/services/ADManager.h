@@ -115,8 +115,10 @@ public:
     ADSTATUS GetADStatus(std::string_view key) const;
     void AddLoadedCallback(std::string_view key, AdCallback loadedCallback);
     void LoadRewardVideo(std::string_view key, AdCallback loadedCallback);
-    // Shows the placement's video and counts an advert request into the tasks.
+    // Shows the placement's video and tells the request listener (the tasks count requests).
     void ShowRewardAd(std::string_view key, AdCallback watchedCallback);
+    // Who hears of every advert request, watched to the end or not; installed at start-up.
+    static void SetRequestListener(AdCallback listener);
 
     IAdNative* adNative() const { return adNative_.get(); }
     const std::map<std::string, std::unique_ptr<AdRewardInfo>, std::less<>>& rewardVideoDic()
@@ -136,6 +138,7 @@ public:
 
 private:
     AdRewardInfo* Find(std::string_view key) const;
+    static AdCallback& RequestListener();
 
     std::string provider_;
     bool providerGiven_ = false;

@@ -1,9 +1,11 @@
 #include "ui/framework/UIManager.h"
 
 #include "config/ConfigMan.h"
+#include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "ui/framework/ClassTool.h"
 #include "ui/framework/ViewTypes.h"
@@ -155,6 +157,20 @@ void UIManager::Reset() {
     m_viewDict.reset();
     m_viewStack.reset();
     m_innerViewDic.clear();
+}
+
+bool UIManager::HasMainPanel() const {
+    const std::string name(Name(PanelType::MainPanel));
+    return Engine::Resources::Resolve(m_viewTemplatePath + name, {"", ".json"}).has_value();
+}
+
+void UIManager::PushMainPanel(const Payload& param) {
+    if (!HasMainPanel()) {
+        Engine::Log::Info("the home screen is not there yet: no MainPanel to show ({} wins)",
+                          DB::GameDataMan::Instance().gameWin);
+        return;
+    }
+    PushView(std::string(Name(PanelType::MainPanel)), param);
 }
 
 }  // namespace Tovu::UI

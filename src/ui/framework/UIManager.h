@@ -45,6 +45,10 @@ public:
     void HideView(const std::string& viewName);
     BaseInnerView* GetInnerView(const std::string& viewName);
 
+    // Pushes the home panel, or logs once that the home screen is not there yet.
+    void PushMainPanel(const Payload& param = Payload::Empty());
+    bool HasMainPanel() const;
+
     // The stack from bottom to top (dead panels of an ended world are skipped by readers).
     std::vector<MyViewBase*> viewStack() const;
     MyViewBase* topView() const;

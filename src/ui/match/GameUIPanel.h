@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "match/MatchSetup.h"
 #include "ui/framework/MyViewBase.h"
 #include "ui/match/HudParts.h"
 
@@ -47,6 +48,8 @@ public:
     void OnCountDownOver();
     void OnGameReady();
     void OnGameRestart();
+    // Unloads this match and loads the next one with `params`, through the restart callback.
+    void Replay(const MatchParams& params);
 
     void Load(Engine::FieldReader& fields) override;
 

@@ -9,12 +9,13 @@
 #include "ai/HitmanAIComp.h"
 #include "ai/SurvivorAIComp.h"
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "db/GameDataMan.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "flow/GameComponents.h"
+#include "flow/MatchSetupMaker.h"
 #include "match/BoxTriggerComp.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
@@ -39,15 +40,15 @@ protected:
         world.random().InitState(seed);
         Config::ConfigMan::Instance().SetWinCount(4);
         DB::GameDataMan::Instance().gameWin = 4;
-        AIMan::Instance().InitLevelAI(5);
+        MatchParams params;
+        params.startType = startType;
+        const MatchSetup setup = MakeMatchSetup(params, 5);
         auto op = world.LoadSceneAdditive("Map1");
         Run(1.2f);
         ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
         game = GamePlayComp::Instance();
         ASSERT_NE(game, nullptr);
-        MatchParams params;
-        params.startType = startType;
-        game->GameSceneStart("Map1", params);
+        game->GameSceneStart("Map1", setup);
         Run(4);
         game->ReadyEnd();
         Run(12, [&] { return game->gameState == STATE::HUNTER; });

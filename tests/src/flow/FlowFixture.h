@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
-#include "core/GameMan.h"
-#include "core/MatchFlow.h"
 #include "db/GameDataMan.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
@@ -16,6 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
+#include "flow/MatchFlow.h"
 #include "src/db/ProgressTestSupport.h"
 #include "ui/framework/UIManager.h"
 
@@ -29,9 +29,9 @@ public:
     static inline Tovu::MatchParams lastParams;
     void Awake() override { Tovu::MatchFlow::SetController(this); }
     void OnDestroy() override { Tovu::MatchFlow::ClearController(this); }
-    void GameSceneStart(std::string_view levelName, const Tovu::MatchParams& p) override {
+    void GameSceneStart(std::string_view levelName, const Tovu::MatchSetup& setup) override {
         calls.push_back("GameSceneStart " + std::string(levelName));
-        lastParams = p;
+        lastParams = setup.params;
     }
     void ReadyEnd() override { calls.push_back("ReadyEnd"); }
     void TimeEnd() override { calls.push_back("TimeEnd"); }

@@ -8,8 +8,6 @@
 
 #include "TestSupport.h"
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
-#include "core/GameMan.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
@@ -19,6 +17,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiBot.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
 #include "match/CameraTopDown.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"

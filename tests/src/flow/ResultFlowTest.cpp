@@ -38,7 +38,7 @@ protected:
         Model().rankId = rankId;
         Launch();
         if (wins > 2)
-            Man().LoadPlayScene(Man().SelectedCharacters(0));
+            Man().LoadPlayScene(Tovu::MatchParams::FromSelection(0));
         Seconds(1.2f);
         ASSERT_EQ(Stack().back(), "GameUIPanel");
     }

@@ -207,7 +207,7 @@ TEST_F(FlowTest, TheLevelColourSchemeIsFixedOrDrawnPerMatch) {
     SetWins(3);
     Launch();
     // The level scene carries its schemes.
-    Man().LoadPlayScene(Man().SelectedCharacters(0));
+    Man().LoadPlayScene(Tovu::MatchParams::FromSelection(0));
     Seconds(1.2f);
     EXPECT_EQ(Man().lastColorIdx(), 3);  // Level 4 of the shipped table
     auto* m = Tovu::MaterialsManager::Instance();

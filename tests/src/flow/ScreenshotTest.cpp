@@ -91,7 +91,7 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     SetWins(3);
     Model().rankId = 6;
     Launch();
-    Man().LoadPlayScene(Man().SelectedCharacters(0));
+    Man().LoadPlayScene(Tovu::MatchParams::FromSelection(0));
     Render(60 * 6);  // loading, the count-in and a few seconds of the clock
     Tovu::MsgDispatcher::Send(Tovu::MsgType::GetKeyComplete);
     Tovu::MsgDispatcher::Send(Tovu::MsgType::GuideStep, Tovu::Payload{4});

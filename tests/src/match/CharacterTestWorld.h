@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "core/MsgDispatcher.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/EngineComponents.h"
@@ -19,6 +18,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "flow/GameComponents.h"
 #include "match/CharacterHooks.h"
 #include "match/FootComp.h"
 #include "match/GamePlayComp.h"
@@ -76,6 +76,8 @@ public:
         auto& ctrl = world.CreateObject("GamePlay");
         params = &ctrl.AddComponent<Parameters>();
         gp = &ctrl.AddComponent<GamePlayComp>();
+        gp->setup.level = wins + 1;
+        gp->setup.tutorial = Config::ConfigMan::Instance().TutorialFor(wins + 1);
         gp->sp_cure = &Tmpl("templates/Effects/sp_cure");
         gp->sp_die = &Tmpl("templates/Effects/sp_die");
         gp->sp_dizziness = &Tmpl("templates/Effects/sp_dizziness");

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "flow/GameComponents.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
 #include "match/DoorComp.h"

@@ -9,7 +9,6 @@
 #include "ai/AIHooks.h"
 #include "ai/AIMan.h"
 #include "config/ConfigMan.h"
-#include "core/GameComponents.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
@@ -18,6 +17,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
+#include "flow/GameComponents.h"
+#include "flow/MatchSetupMaker.h"
 #include "match/BoxTriggerComp.h"
 #include "match/CameraTopDown.h"
 #include "match/CharacterHooks.h"
@@ -119,13 +120,13 @@ protected:
                         std::uint32_t seed = 7) {
         Config::ConfigMan::Instance().SetWinCount(wins);
         Engine::Random::InitState(seed);
-        AIMan::Instance().InitLevelAI(wins + 1);
+        const MatchSetup setup = MakeMatchSetup(params, wins + 1);
         auto op = world.LoadSceneAdditive(scene);
         Step(1.0f);  // the level loads, then the scene flow waits a second
         EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
         GamePlayComp* gp = GamePlayComp::Instance();
         EXPECT_NE(gp, nullptr);
-        gp->GameSceneStart(scene, params);
+        gp->GameSceneStart(scene, setup);
         return *gp;
     }
     void Step(float seconds) {
@@ -393,7 +394,7 @@ TEST_F(MatchTest, ALevelWithoutItemPointsSpawnsNoItems) {
         GameObject::Find("GameScene")->transform().Find("Scene/ItemPoints")->gameObject());
     Step(1.0f);
     GamePlayComp& gp = *GamePlayComp::Instance();
-    gp.GameSceneStart("Tutorial", {});
+    gp.GameSceneStart("Tutorial", MakeMatchSetup({}, 1));
     EXPECT_TRUE(gp.randomItemPoints.empty());
     EXPECT_EQ(gp.itemPosRandIdx, 0);
     gp.ReadyEnd();
@@ -509,7 +510,7 @@ TEST_F(MatchTest, FewerThanFourBoxesShareTheKeysAndYieldOneKeyEach) {
         world.Destroy(boxes[i]->gameObject());
     Step(1.0f);
     GamePlayComp& gp = *GamePlayComp::Instance();
-    gp.GameSceneStart("Tutorial", {});
+    gp.GameSceneStart("Tutorial", MakeMatchSetup({}, 1));
     ASSERT_EQ(gp.boxTriggerComps.size(), 3u);
     EXPECT_EQ(KeyedBoxes(gp).size(), 3u);
     gp.ReadyEnd();

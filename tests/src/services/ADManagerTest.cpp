@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "core/GameComponents.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
 #include "engine/ui/UiSystem.h"
+#include "flow/GameComponents.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
 #include "services/OfflineAdService.h"
@@ -225,6 +225,7 @@ TEST_F(ADManagerTest, FailedLoadsStayInErrorUntilACallerReloads) {
 }
 
 TEST_F(ADManagerTest, ARequestCountsForTheAdvertTasksWatchedOrNot) {
+    Tovu::RegisterGameComponents();  // the start-up wiring tells the tasks of every request
     auto& model = Model();
     auto* daily = model.FindDailyTask(9);  // "观看1次视频", DataType 9
     ASSERT_NE(daily, nullptr);

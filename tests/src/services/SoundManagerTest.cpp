@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
@@ -10,6 +9,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/World.h"
+#include "flow/GameComponents.h"
 
 namespace Tovu {
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "core/GameComponents.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "flow/GameComponents.h"
 #include "match/CharacterHooks.h"
 #include "ui/framework/Pools.h"
 #include "ui/framework/UIFactory.h"

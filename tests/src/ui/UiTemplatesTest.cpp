@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "core/GameComponents.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
@@ -13,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
+#include "flow/GameComponents.h"
 #include "ui/framework/UIFactory.h"
 #include "ui/framework/UIManager.h"
 

@@ -1,4 +1,4 @@
-#include "autoplay/AutoplayRunner.h"
+#include "flow/AutoplayRunner.h"
 
 #include <algorithm>
 #include <vector>
@@ -8,8 +8,8 @@
 #include "ai/AIHooks.h"
 #include "ai/HitmanAIComp.h"
 #include "ai/SurvivorAIComp.h"
-#include "core/GameMan.h"
 #include "core/MsgDispatcher.h"
+#include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -17,6 +17,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
+#include "flow/GameMan.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
 #include "match/SurvivorComp.h"
@@ -193,7 +194,7 @@ bool AutoplayRunner::StartNext(const std::string& side) {
             break;
         Frame();
     }
-    man->LoadPlayScene(GameMan::SelectedCharacters(StartType(side)));
+    man->LoadPlayScene(MatchParams::FromSelection(StartType(side)));
     return true;
 }
 
@@ -225,6 +226,9 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     }
     const int starts = data.startGameCount;
     const int booked = data.gameCount;
+    // A counter at its cap stays there, so it cannot show the start or the booking.
+    const auto started = [&] { return data.startGameCount > starts || starts == kCountCap; };
+    const auto isBooked = [&] { return data.gameCount > booked || booked == kCountCap; };
 
     if (!launched_) {
         launched_ = true;
@@ -248,13 +252,13 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     }
 
     for (int i = 0; i < kStartTimeout / kFrame; ++i) {
-        if (data.startGameCount > starts && !GameMan::Instance()->isLoading())
+        if (started() && !GameMan::Instance()->isLoading())
             break;
         Frame();
     }
     GamePlayComp* game = GamePlayComp::Instance();
     Engine::GameObject* hudGo = Engine::GameObject::Find("Canvas/GameUIPanel");
-    if (data.startGameCount == starts || !game || !hudGo) {
+    if (!started() || !game || !hudGo) {
         r.reason = "the match did not start";
         return r;
     }
@@ -271,7 +275,7 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
         elapsed += kFrame;
     }
     // The match books its result next to the message.
-    for (int i = 0; i < 120 && watch_->finished && data.gameCount == booked; ++i)
+    for (int i = 0; i < 120 && watch_->finished && !isBooked(); ++i)
         Frame();
     watch_->inMatch = false;
     MsgDispatcher::UnRegister(MsgType::GetKey, watch_->onKey);
@@ -300,7 +304,7 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     }
     if (!watch_->finished || !game) {
         r.reason = "undecided";
-    } else if (data.gameCount == booked) {
+    } else if (!isBooked()) {
         r.reason = "the result was not booked";
     } else {
         // The result as the HUD learns it: which message came, for the seat's side.

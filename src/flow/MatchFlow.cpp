@@ -1,4 +1,4 @@
-#include "core/MatchFlow.h"
+#include "flow/MatchFlow.h"
 
 namespace Tovu::MatchFlow {
 

@@ -1,10 +1,11 @@
-#include "core/GameComponents.h"
+#include "flow/GameComponents.h"
 
 #include "ai/AIHooks.h"
-#include "core/GameMan.h"
 #include "core/TimeInvoke.h"
+#include "db/GameDataMan.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/ComponentRegistry.h"
+#include "flow/GameMan.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
 #include "match/CameraTopDown.h"
@@ -64,6 +65,8 @@ void RegisterGameComponents() {
     r.Register<SpeedUpComp>("SpeedUpComp");
     // The bots' behaviour machines, added to characters when they become bots.
     InstallAIHooks();
+    // Asking for an advert counts for the "watch an advert" tasks, watched to the end or not.
+    AD::ADManager::SetRequestListener([] { DB::GameDataMan::Instance().CountVideoRequested(); });
 }
 
 }  // namespace Tovu

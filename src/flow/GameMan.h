@@ -5,7 +5,7 @@
 
 #include "core/Payload.h"
 #include "engine/core/Component.h"
-#include "match/GamePlayComp.h"
+#include "match/MatchSetup.h"
 
 namespace Engine {
 class AsyncOperation;
@@ -45,12 +45,8 @@ public:
     void GameSceneStart(std::string_view levelName);
 
     MatchParams matchParams() const;
-    // The characters a match started from the home screen takes with side `startType`: a
-    // running trial at levels 5 and 5, else the selected character at its stored levels.
-    static MatchParams SelectedCharacters(int startType);
-    // Pushes the home panel, or logs once that the home screen is not there yet.
-    static void PushMainPanel(const Payload& param = Payload::Empty());
-    static bool HasMainPanel();
+    // The match being loaded or played, decided by the last LoadPlayScene.
+    const MatchSetup& matchSetup() const { return setup_; }
 
     // A level load or replay is running (from LoadPlayScene until the HUD is pushed).
     bool isLoading() const { return loading_; }
@@ -68,6 +64,7 @@ private:
     Engine::Sequence Replay(MatchParams params);
     Payload HudCallbacks();
 
+    MatchSetup setup_;
     bool loading_ = false;
     int lastColorIdx_ = -1;
     static GameMan* _instance;

@@ -1,21 +1,22 @@
-#include "core/GameMan.h"
+#include "flow/GameMan.h"
 
 #include <charconv>
 
-#include "ai/AIMan.h"
 #include "config/ConfigMan.h"
-#include "core/MatchFlow.h"
+#include "core/Saturate.h"
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "effects/MaterialsManager.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
+#include "flow/MatchFlow.h"
+#include "flow/MatchSetupMaker.h"
 #include "match/CharacterHooks.h"
+#include "match/GamePlayComp.h"
 #include "match/MatchHooks.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
@@ -25,23 +26,21 @@ namespace Tovu {
 
 namespace {
 
-const Config::Level::Row* LevelRow(int level) {
-    const Config::Level& table = Config::ConfigMan::Instance().Data<Config::Level>();
-    if (const Config::Level::Row* row = table.Find_level(std::to_string(level)))
-        return row;
-    return table.NumRows() ? table.GetAt(table.NumRows() - 1) : nullptr;
-}
-
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
+}
+
+// The number of the next match; a stored win count may be anything.
+int NextLevel() {
+    return SaturatingAdd(Wins(), 1);
 }
 
 // The level's match controller as the flow drives it.
 class GamePlayController final : public IMatchController {
 public:
-    void GameSceneStart(std::string_view levelName, const MatchParams& params) override {
+    void GameSceneStart(std::string_view levelName, const MatchSetup& setup) override {
         if (GamePlayComp* g = GamePlayComp::Instance())
-            g->GameSceneStart(levelName, params);
+            g->GameSceneStart(levelName, setup);
     }
     void ReadyEnd() override {
         if (GamePlayComp* g = GamePlayComp::Instance())
@@ -97,18 +96,26 @@ void GameMan::Awake() {
     if (!MatchHooks::ResultSink())
         MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
-    if (Wins() >= 2)
-        PushMainPanel();
+    if (DB::GameDataMan::Instance().CurrentTutorial().homeAtLaunch)
+        UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
     Engine::Time::SetTargetFrameRate(60);
 }
 
 void GameMan::Start() {
-    if (Wins() <= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().matchAtLaunch)
         LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
 }
 
 void GameMan::OnApplicationQuit() {
+    if (DB::GameDataMan* data = DB::GameDataMan::InstanceOrNull()) {
+        data->SaveUnsaved();
+        if (data->HasUnsavedProgress())
+            Engine::Log::Error(
+                "Quitting with progress that could not be saved: GameCount {}, GameWin {}, Coin "
+                "{}, Diamond {} are lost",
+                data->gameCount, data->gameWin, data->coin, data->diamond);
+    }
     DB::DatabaseManager::Instance().Close();
 }
 
@@ -128,51 +135,6 @@ MatchParams GameMan::matchParams() const {
             survivorId, survivorLevel1, survivorLevel2};
 }
 
-MatchParams GameMan::SelectedCharacters(int startType) {
-    const DB::GameDataMan& data = DB::GameDataMan::Instance();
-    MatchParams p;
-    p.startType = startType;
-    const auto levels = [](const DB::HeroLevelMap& owned, int id) {
-        auto it = owned.find(id);
-        return it == owned.end() ? DB::HeroLevelInfo(1, 1) : it->second;
-    };
-    if (data.hitManTry.heroId != 0) {
-        p.hitmanId = data.hitManTry.heroId;
-        p.hitmanLevel1 = p.hitmanLevel2 = 5;
-    } else {
-        const DB::HeroLevelInfo l = levels(data.hitmanDic, data.curHitmanId);
-        p.hitmanId = data.curHitmanId;
-        p.hitmanLevel1 = l.level1;
-        p.hitmanLevel2 = l.level2;
-    }
-    if (data.survivorTry.heroId != 0) {
-        p.survivorId = data.survivorTry.heroId;
-        p.survivorLevel1 = p.survivorLevel2 = 5;
-    } else {
-        const DB::HeroLevelInfo l = levels(data.survivorDic, data.curSurvivorId);
-        p.survivorId = data.curSurvivorId;
-        p.survivorLevel1 = l.level1;
-        p.survivorLevel2 = l.level2;
-    }
-    return p;
-}
-
-bool GameMan::HasMainPanel() {
-    return Engine::Resources::Resolve(
-               UI::UIManager::Instance().m_viewTemplatePath + PanelName(UI::PanelType::MainPanel),
-               {"", ".json"})
-        .has_value();
-}
-
-void GameMan::PushMainPanel(const Payload& param) {
-    if (!HasMainPanel()) {
-        Engine::Log::Info("the home screen is not there yet: no MainPanel to show ({} wins)",
-                          Wins());
-        return;
-    }
-    UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MainPanel), param);
-}
-
 void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, int hitmanLevel2_,
                             int survivorId_, int survivorLevel1_, int survivorLevel2_) {
     startType = startType_;
@@ -184,7 +146,7 @@ void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, in
     survivorLevel2 = survivorLevel2_;
     SoundManager::PauseMusic();
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MatchingPanel));
-    AIMan::Instance().InitLevelAI(Wins() + 1);
+    setup_ = MakeMatchSetup(matchParams(), NextLevel());
     loading_ = true;
     StartSequence(LoadLevel());
 }
@@ -195,17 +157,16 @@ void GameMan::LoadPlayScene(const MatchParams& p) {
 }
 
 Engine::Sequence GameMan::LoadLevel() {
-    const Config::Level::Row* row = LevelRow(Wins() + 1);
-    if (!row) {
-        Engine::Log::Error("no Level row for level {}: the match cannot start", Wins() + 1);
+    if (!setup_.levelRow) {
+        Engine::Log::Error("no Level row for level {}: the match cannot start", setup_.level);
         loading_ = false;
         co_return;
     }
-    const std::string mapName = row->MapName;
+    const std::string mapName = setup_.mapName;
     std::shared_ptr<Engine::AsyncOperation> op = gameObject().world().LoadSceneAdditive(mapName);
     co_await Engine::UntilDone(*op);
     if (op->failed()) {
-        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, Wins() + 1,
+        Engine::Log::Error("level scene {} (level {}) did not load: {}", mapName, setup_.level,
                            op->error());
         loading_ = false;
         co_return;
@@ -249,7 +210,7 @@ Payload GameMan::HudCallbacks() {
 }
 
 void GameMan::GameSceneStart(std::string_view levelName) {
-    if (const Config::Level::Row* row = LevelRow(Wins() + 1)) {
+    if (const Config::Level::Row* row = setup_.levelRow) {
         int colorIdx = 0;
         const std::string& s = row->ColorIdx;
         auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), colorIdx);
@@ -263,7 +224,7 @@ void GameMan::GameSceneStart(std::string_view levelName) {
     }
     curLevelName = std::string(levelName);
     if (IMatchController* c = Controller())
-        c->GameSceneStart(levelName, matchParams());
+        c->GameSceneStart(levelName, setup_);
     else
         Engine::Log::Error("level scene {} has no match controller", levelName);
     DB::GameDataMan::Instance().GameStart();

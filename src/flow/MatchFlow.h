@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "match/GamePlayComp.h"
+#include "match/MatchSetup.h"
 
 namespace Tovu {
 
@@ -11,7 +11,7 @@ namespace Tovu {
 class IMatchController {
 public:
     virtual ~IMatchController() = default;
-    virtual void GameSceneStart(std::string_view levelName, const MatchParams& params) = 0;
+    virtual void GameSceneStart(std::string_view levelName, const MatchSetup& setup) = 0;
     virtual void ReadyEnd() = 0;
     virtual void TimeEnd() = 0;
     virtual void BoxOpenAllDoor() = 0;
