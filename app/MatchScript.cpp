@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/CommandLine.h"
-#include "flow/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
+#include "flow/GameMan.h"
 #include "match/GamePlayComp.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
@@ -80,9 +80,9 @@ void MatchScript::AfterFrame(Engine::World&) {
         started_ = true;
         if (man->isLoading()) {
             if (startType_ != 0)
-                man->startType = startType_;
+                man->SetStartType(startType_);
         } else if (level_ || startType_ != 0) {
-            man->LoadPlayScene(Tovu::GameMan::SelectedCharacters(startType_));
+            man->LoadPlayScene(Tovu::MatchParams::FromSelection(startType_));
         }
     }
     if (reached_)

@@ -15,8 +15,6 @@
 #include <memory>
 #include <string>
 
-#include "flow/GameComponents.h"
-#include "flow/GameMan.h"
 #include "db/GameDataMan.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
@@ -29,6 +27,8 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/BitmapIO.h"
 #include "engine/render/RenderSystem.h"
+#include "flow/GameComponents.h"
+#include "flow/GameMan.h"
 #include "match/GamePlayComp.h"
 
 namespace fs = std::filesystem;
@@ -101,7 +101,7 @@ Rig& GetRig() {
             r.error = "the main scene did not launch";
             return r;
         }
-        Tovu::GameMan::Instance()->LoadPlayScene(Tovu::GameMan::SelectedCharacters(2));
+        Tovu::GameMan::Instance()->LoadPlayScene(Tovu::MatchParams::FromSelection(2));
         for (int i = 0; i < 60 * 30; ++i) {
             const Tovu::GamePlayComp* game = Tovu::GamePlayComp::Instance();
             if (game && game->gameState == Tovu::GamePlayComp::STATE::HUNTER)

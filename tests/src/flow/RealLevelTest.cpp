@@ -118,7 +118,7 @@ TEST_F(RealLevelTest, TheMatchCameraKeepsThePlayerInViewClearOfTheHud) {
     auto launch = world_.LoadSceneAdditive("Main");
     Seconds(0.1f);
     ASSERT_FALSE(launch->failed()) << launch->error();
-    Tovu::GameMan::Instance()->LoadPlayScene(Tovu::GameMan::SelectedCharacters(1));
+    Tovu::GameMan::Instance()->LoadPlayScene(Tovu::MatchParams::FromSelection(1));
     bool sawHitman = false;
     Tovu::GamePlayComp* game = nullptr;
     for (int i = 0; i < 60 * 20; ++i) {
