@@ -122,6 +122,8 @@ public:
     void InitCharacterSelectCount();
     static std::string CurDayStr();
     int MaxRankId() const { return maxRankId; }
+    // The tables this model reads.
+    Config::ConfigMan& config() const { return config_; }
 
     // Trials.
     void StartTrial(bool isHitman, int heroId);

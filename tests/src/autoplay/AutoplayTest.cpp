@@ -92,9 +92,10 @@ protected:
 };
 
 // A new player's first three matches: GameMan launches the tutorial, the HUD counts in and
-// calls the match controller, the result views are claimed, the progress model books each one.
+// calls the match controller, the result views are claimed, the progress model books each one,
+// and the third starts from the home screen's start button (its side is the tutorial's).
 TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
-    const Run first = Play(21, 3, 0, "survivor");
+    const Run first = Play(21, 3, 0, "random");
     ASSERT_EQ(first.lines.size(), 3u);
     for (const std::string& line : first.lines)
         EXPECT_EQ(line.find("\"error\""), std::string::npos) << line;
@@ -108,7 +109,7 @@ TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
     // send it once more when their picture guide is dismissed.
     EXPECT_GE(first.readyEnds, 3);
 
-    const Run second = Play(21, 3, 0, "survivor");
+    const Run second = Play(21, 3, 0, "random");
     EXPECT_EQ(first.lines, second.lines);
 }
 
