@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/Inspect.h"
+
 namespace TovuApp {
 namespace {
 
@@ -20,6 +22,9 @@ const char* Usage() {
            "  tovu --headless --autoplay [--matches N] [--seed S] [--side survivor|hitman|random]\n"
            "       [--level L] [--json]             bot in the player's seat, print results\n"
            "  tovu --screenshot out.png --frames N  render off screen and save the last frame\n"
+           "  tovu ... --open NAME                  open a panel or pop-up once the launch "
+           "settles\n"
+           "  tovu ... --ui-tree                    print the open screens as JSON at the end\n"
            "  tovu tables check                     validate every table and its references\n"
            "  tovu sim --matches N --level L --jobs J   balance simulation\n"
            "every command accepts --data-dir DIR and --assets DIR\n";
@@ -69,6 +74,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.autoplay = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--ui-tree") {
+            o.uiTree = true;
+        } else if (a == "--open") {
+            auto v = value(a);
+            if (!v)
+                return std::nullopt;
+            if (auto bad = Inspection::CheckName(*v)) {
+                error = *bad;
+                return std::nullopt;
+            }
+            o.open = *v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

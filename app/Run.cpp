@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Inspect.h"
 #include "app/Sim.h"
 #include "app/TablesCheck.h"
 #include "app/Windowed.h"
@@ -54,13 +55,17 @@ int RunHeadless(const Options& o) {
     Engine::World world;
     if (o.seed)
         world.random().InitState(*o.seed);
+    const Inspection inspection(o);
+    inspection.Attach(world, o.frames < 0);
     auto load = world.LoadSceneAdditive("Main");
     Engine::HeadlessBackend backend;
     std::int64_t frames = Engine::RunLoop(world, backend, o.frames);
     if (load->failed())
         return 1;
-    std::printf("ran %lld frames (%.2f s of game time), %zu objects\n",
-                static_cast<long long>(frames), world.time().time, world.objectCount());
+    // The tree is the one document on stdout; the summary goes aside.
+    std::fprintf(o.uiTree ? stderr : stdout, "ran %lld frames (%.2f s of game time), %zu objects\n",
+                 static_cast<long long>(frames), world.time().time, world.objectCount());
+    inspection.Finish(stdout);
     return 0;
 }
 
@@ -99,6 +104,10 @@ int Main(int argc, char** argv) {
 
     if (options->command != Options::Command::Play || options->autoplay) {
         std::fprintf(stderr, "tovu: this build does not have that command yet\n");
+        return 2;
+    }
+    if (std::string error; !Inspection(*options).Ready(error)) {
+        std::fprintf(stderr, "tovu: %s\n", error.c_str());
         return 2;
     }
     if (!options->screenshot.empty())

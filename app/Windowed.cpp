@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Inspect.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/platform/Loop.h"
@@ -29,8 +30,11 @@ int RunWindowed(const Options& o) {
     Engine::World world;
     if (o.seed)
         world.random().InitState(*o.seed);
+    const Inspection inspection(o);
+    inspection.Attach(world, false);
     auto load = world.LoadSceneAdditive("Main");
     Engine::RunLoop(world, backend, o.frames);
+    inspection.Finish(stdout);
     if (!backend.graphicsError().empty()) {
         std::fprintf(stderr, "tovu: the renderer could not start: %s\n",
                      backend.graphicsError().c_str());
@@ -60,8 +64,11 @@ int RunScreenshot(const Options& o) {
         Engine::World world;
         if (o.seed)
             world.random().InitState(*o.seed);
+        const Inspection inspection(o);
+        inspection.Attach(world, false);
         auto load = world.LoadSceneAdditive("Main");
         std::int64_t ran = Engine::RunLoop(world, backend, frames);
+        inspection.Finish(stdout);
         if (load->failed())
             return 1;
         if (!backend.graphicsError().empty()) {
@@ -80,8 +87,8 @@ int RunScreenshot(const Options& o) {
         std::fprintf(stderr, "tovu: screenshot not saved: %s\n", error.c_str());
         return 1;
     }
-    std::printf("saved frame %lld (%d x %d) to %s\n", static_cast<long long>(frames), shot.width,
-                shot.height, o.screenshot.c_str());
+    std::fprintf(o.uiTree ? stderr : stdout, "saved frame %lld (%d x %d) to %s\n",
+                 static_cast<long long>(frames), shot.width, shot.height, o.screenshot.c_str());
     return 0;
 }
 

@@ -113,6 +113,11 @@ Json Button(const std::string& name, const std::string& text, const std::string&
                 {Label(text, o.textSize)}, o.active);
 }
 
+Json Escape(Json node) {
+    node["components"].push_back({{"type", "EscapeButton"}});
+    return node;
+}
+
 Json Card(const std::string& name, const Json& size, const Json& pos, const std::string& color,
           const List& children, const CardOpts& o) {
     List components = {Rt(size, pos, o.amin),

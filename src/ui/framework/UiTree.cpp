@@ -13,6 +13,8 @@ namespace Tovu::UI {
 
 namespace {
 
+using Tree = nlohmann::ordered_json;
+
 // The first non-empty text at or below `go`: a button's label.
 const Engine::UI::Text* LabelOf(const Engine::GameObject& go) {
     if (const auto* t = go.GetComponent<Engine::UI::Text>(); t && !t->text().empty())
@@ -24,7 +26,7 @@ const Engine::UI::Text* LabelOf(const Engine::GameObject& go) {
     return nullptr;
 }
 
-void Collect(const Engine::GameObject& go, Engine::Json& widgets) {
+void Collect(const Engine::GameObject& go, Tree& widgets) {
     if (!go.activeSelf() || go.isDestroyed())
         return;
     if (const auto* g = go.GetComponent<Engine::UI::CanvasGroup>();
@@ -59,8 +61,8 @@ void Collect(const Engine::GameObject& go, Engine::Json& widgets) {
     }
 }
 
-Engine::Json Entry(const std::string& name, const char* kind, const Engine::GameObject& go) {
-    Engine::Json widgets = Engine::Json::array();
+Tree Entry(const std::string& name, const char* kind, const Engine::GameObject& go) {
+    Tree widgets = Tree::array();
     const bool shown = go.activeInHierarchy();
     if (shown)
         Collect(go, widgets);
@@ -82,8 +84,8 @@ std::string PathOf(const Engine::GameObject& go) {
     return path;
 }
 
-Engine::Json UiTree(const UIManager& ui) {
-    Engine::Json panels = Engine::Json::array();
+nlohmann::ordered_json UiTree(const UIManager& ui) {
+    Tree panels = Tree::array();
     for (MyViewBase* view : ui.viewStack())
         if (view)
             panels.push_back(Entry(view->gameObject().name(), "panel", view->gameObject()));

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/core/Json.h"
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 class GameObject;
@@ -22,6 +22,6 @@ std::string PathOf(const Engine::GameObject& go);
 //       {"path": "Canvas/MainPanel/…", "kind": "button", "text": "开始游戏",
 //        "interactable": true}, …]}, …]}
 // A paused panel is listed with "shown": false and no widgets.
-Engine::Json UiTree(const UIManager& ui);
+nlohmann::ordered_json UiTree(const UIManager& ui);
 
 }  // namespace Tovu::UI

@@ -12,6 +12,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "services/ADManager.h"
+#include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIAnimTool.h"
 #include "ui/framework/UIManager.h"
@@ -124,13 +125,13 @@ void HomePage::Init(bool setRank) {
             StopButtonAnim();
             if (guideMask1 && start)
                 ShowGuide(*guideMask1, *start, startLifted_);
-            Analytics().Event("Tutorial-Level2-BackHomePage");
+            Analytics().Event(Analytics::kL2BackHomePage);
             break;
         case HomeGuideStep::RankBox:
             StopButtonAnim();
             if (guideMask2 && rank)
                 ShowGuide(*guideMask2, *rank, rankLifted_);
-            Analytics().Event("Tutorial-Level3-BackHomePage");
+            Analytics().Event(Analytics::kL3BackHomePage);
             break;
         case HomeGuideStep::SecondStart:
             StopButtonAnim();
@@ -340,8 +341,7 @@ void HomePage::OnClickGameStart(bool showTryPanel) {
         SetActive(guideMask1, false);
         SetActive(guideGesture, false);
         SetActive(guideText, false);
-        Analytics().Event(wins == 2 ? "Tutorial-Level3-ClickStartGame"
-                                    : "Tutorial-Level4-ClickStartGame");
+        Analytics().Event(wins == 2 ? Analytics::kL3ClickStartGame : Analytics::kL4ClickStartGame);
     }
     auto& config = data.config();
     const bool missing = data.hitmanDic.size() < config.Data<Config::HitmanInfo>().NumRows() ||
@@ -368,9 +368,9 @@ void HomePage::OnBtnRankClick() {
         PutBack(rankLifted_);
         SetActive(guideMask2, false);
         SetActive(guideGesture, false);
-        Analytics().Event("Tutorial-Level3-ClickRankButton");
+        Analytics().Event(Analytics::kL3ClickRankButton);
     }
-    Analytics().Event("BasePlay-ClickStartGame",
+    Analytics().Event(Analytics::kClickStartGame,
                       AnalyticsValues{{"Level", std::to_string(data.gameWin)},
                                       {"Identity", std::to_string(curSelectCharacter)}});
     UIManager::Instance().PushView(std::string(Name(PanelType::RankRewardPanel)));

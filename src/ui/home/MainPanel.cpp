@@ -5,6 +5,7 @@
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
+#include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
@@ -34,8 +35,8 @@ constexpr MsgType kHandled[MainPanel::kHandlerCount] = {
     MsgType::GetCoinAnim,       MsgType::GetDiamondAnim,
     MsgType::OnGetTryCharacter, MsgType::OnTriggerStartGame};
 
-const char* PageName(int index) {
-    return index == 0 ? "HomePage" : "HeroStorePage";
+std::string_view PageName(int index) {
+    return index == 0 ? Analytics::kHomePage : Analytics::kHeroStorePage;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/UIResourcesTool.h"
@@ -114,9 +115,8 @@ void RewardItem::Init(const Config::Rank::Row& row) {
             if (auto* text = t->gameObject().GetComponent<Engine::UI::Text>())
                 text->SetText(shown[i].second);
     }
-    const bool any = !reward.empty();
-    SetActive(getPoint, any);
-    SetActive(rewardBg, any);
+    // The ladder keeps its mark at every rank; a rank that pays nothing has no box.
+    SetActive(rewardBg, !reward.empty());
     ShowState();
 }
 
@@ -155,7 +155,7 @@ void RewardItem::OnBtnClick() {
     if (opened->reward.coins != 0 || opened->reward.diamonds != 0)
         MsgDispatcher::Send(MsgType::OnMoneyChanged);
     if (opened->newCharacter != 0)
-        AnayticsManager::Instacce().Event("BasePlay - GetNewCharacter",
+        AnayticsManager::Instacce().Event(Analytics::kGetNewCharacter,
                                           std::to_string(opened->newCharacter));
     SetActive(availableBg, false);
     if (getMask)
@@ -240,7 +240,7 @@ void RankRewardPanel::OnEnter(const Payload&) {
     const int oldest = DB::RankRewards::OldestBox(Data());
     if (oldest >= 3)
         StartSequence(Centre(oldest));
-    AnayticsManager::Instacce().ShowPage("RankPage");
+    AnayticsManager::Instacce().ShowPage(Analytics::kRankPage);
 }
 
 Engine::Sequence RankRewardPanel::Centre(int rankId) {
@@ -283,7 +283,7 @@ Engine::Sequence RankRewardPanel::TutorialStep() {
                 panel->ShowBackStep();
         });
     });
-    AnayticsManager::Instacce().Event("Tutorial-Level3-ShowRankPage");
+    AnayticsManager::Instacce().Event(Analytics::kL3ShowRankPage);
 }
 
 void RankRewardPanel::ShowBackStep() {
@@ -294,14 +294,14 @@ void RankRewardPanel::ShowBackStep() {
             guideMask4->transform().SetPosition(backButton->transform().position());
         Grow(*guideMask4, [] {});
     }
-    AnayticsManager::Instacce().Event("Tutorial-Level3-ClickReward");
+    AnayticsManager::Instacce().Event(Analytics::kL3ClickReward);
 }
 
 void RankRewardPanel::OnBtnBackClick() {
     UIManager::Instance().PopView();
     SetActive(guideMask4, false);
     if (Data().gameWin == 3)
-        AnayticsManager::Instacce().Event("Tutorial-Level3-BackHomeFromRank");
+        AnayticsManager::Instacce().Event(Analytics::kL3BackHomeFromRank);
 }
 
 }  // namespace Tovu::UI

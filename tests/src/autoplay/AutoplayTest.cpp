@@ -1,6 +1,9 @@
 // Whole matches with the bot pilot in the seat, through the game's scene flow and HUD.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -60,6 +63,7 @@ protected:
         std::vector<std::string> lines;
         int startsBefore = 0, startsAfter = 0, booked = 0, readyEnds = 0;
         std::string firstLevelScene;
+        std::vector<std::string> events;  // the analytics events, in order
     };
     // A whole autoplay run as the command line makes it: a fresh save, a world of its own.
     static Run Play(std::uint32_t seed, int matches, int level, const char* side) {
@@ -87,6 +91,9 @@ protected:
             DB::DatabaseManager::Reopen();  // the model and its timers go before the world
         }
         Engine::Input::Instance().Reset();
+        std::ifstream in(data.path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            run.events.push_back(nlohmann::json::parse(line).value("event", ""));
         return run;
     }
 };
@@ -108,6 +115,15 @@ TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
     // The HUD's start of play (its ReadyEnd call) came in every match; later tutorial matches
     // send it once more when their picture guide is dismissed.
     EXPECT_GE(first.readyEnds, 3);
+    // Back home after the second win the tutorial points at the start button, and the third
+    // match starts from it.
+    auto at = [&](std::string_view e) {
+        return std::find(first.events.begin(), first.events.end(), e) - first.events.begin();
+    };
+    const auto n = static_cast<std::ptrdiff_t>(first.events.size());
+    EXPECT_LT(at("Tutorial-Level2-BackHomePage"), at("Tutorial-Level3-ClickStartGame"));
+    EXPECT_LT(at("Tutorial-Level3-ClickStartGame"), n);
+    EXPECT_LT(at("Tutorial-Level3-ClickStartGame"), at("Tutorial-Level3-ShowTutorialImage"));
 
     const Run second = Play(21, 3, 0, "random");
     EXPECT_EQ(first.lines, second.lines);

@@ -23,7 +23,7 @@ Json Page(const std::string& name, const Lines& lines, bool active) {
              Node("Text", {Rt({450, 96}, {40, 0}), Txt(lines[i].second, 30, kWhite,
                                                        {.align = "MiddleLeft", .wrap = true})})}));
     }
-    return Node(name, {Rt({600, 760}, {0, -60})}, rows, active);
+    return Node(name, {Rt({600, 760}, {0, 10})}, rows, active);
 }
 
 Json Tab(const std::string& name, const std::string& label, int x, bool selected) {
@@ -65,7 +65,7 @@ void Write(const std::filesystem::path& ui) {
                     {Rt({560, 80}, {0, 480}), Txt("玩法帮助", 52, kGold, {.outline = kNavy})}),
                Tab("SurvivorTab", "求生者", -142, true), Tab("HitmanTab", "监管者", 142, false),
                Page("SurvivorRoot", survivor, true), Page("HitmanRoot", hitman, false),
-               Button("CloseBtn", "我知道了", kGreen, {400, 100}, {0, -450})})});
+               Escape(Button("CloseBtn", "我知道了", kGreen, {400, 100}, {0, -450}))})});
     Save(ui, "BaseView/GuideHelp.json", help);
 }
 

@@ -13,12 +13,19 @@ const std::string kItem = "UI/UIItem/RewardItem";
 constexpr int kStep = 212;
 constexpr int kRanks = 27;  // the shipped ladder; the panel sizes itself to the table
 
+// A node drawn at `scale` (native-size sprites that should show smaller).
+Json ScaledNode(Json node, double scale) {
+    node["scale"] = {scale, scale, scale};
+    return node;
+}
+
 // One reward line of the box: an icon and what it pays.
 Json Slot(const std::string& name, int y) {
     return Node(name, {Rt({230, 44}, {0, y})},
-                {Node("Scale", {Rt({96, 96}, {-78, 0})},
-                      {Node("Icon", {Rt({96, 96}), Img(kWhite, {.sprite = "UI/RankSprite/1"})})}),
-                 Node("Count", {Rt({150, 44}, {36, 0}),
+                {ScaledNode(Node("Icon", {Rt({96, 96}, {-80, 0}),
+                                          Img(kWhite, {.sprite = "UI/RankSprite/1"})}),
+                            0.42),
+                 Node("Count", {Rt({150, 44}, {34, 0}),
                                 Txt("0", 30, kWhite, {.align = "MiddleLeft", .outline = kNavy})})});
 }
 
@@ -43,7 +50,7 @@ void WriteItem(const std::filesystem::path& ui) {
           {"unGetSp", kHome + "dot_off"}}},
         {Node("Current",
               {Rt({592, 196}, {60, 0}), Img(kGold, {.sprite = kPanel, .border = {24, 24, 24, 24}})},
-              {Node("Label", {Rt({120, 32}, {-200, 82}), Txt("当前段位", 24, kNavy)})}, false),
+              {}, false),
          Node("GetPoint", {Rt({44, 44}, {-250, 0}), Img(kWhite, {.sprite = kHome + "dot_off"})}),
          Card(
              "Card", {560, 180}, {60, 0}, kCard,
@@ -52,14 +59,15 @@ void WriteItem(const std::filesystem::path& ui) {
                    {}, false),
               Node("Face",
                    {Rt({556, 176}), Img(kCard, {.sprite = kPanel, .border = {24, 24, 24, 24}})}),
-              Node("Badge", {Rt({192, 192}, {-196, 14})},
-                   {Node("RankIcon",
-                         {Rt({192, 192}), Img(kWhite, {.sprite = "UI/RankSprite/rank_home_1"})})}),
+              ScaledNode(
+                  Node("Badge", {Rt({192, 192}, {-196, 14})},
+                       {Node("RankIcon", {Rt({192, 192}),
+                                          Img(kWhite, {.sprite = "UI/RankSprite/rank_home_1"})})}),
+                  0.72),
               Node("RankLevel", {Rt({96, 32}, {-196, -62}),
                                  Img(kWhite, {.sprite = "UI/RankSprite/rank_level_3"})}),
               Node("RankName",
                    {Rt({170, 48}, {-40, 40}), Txt("青铜 III", 34, kGold, {.outline = kNavy})}),
-              Node("Hint", {Rt({170, 36}, {-40, -10}), Txt("段位奖励", 24, kSoft)}),
               Node("RewardBg",
                    {Rt({250, 160}, {146, 0}),
                     Img(kCardLight, {.sprite = kPanel, .border = {24, 24, 24, 24}, .ray = true}),
@@ -139,7 +147,7 @@ void WritePanel(const std::filesystem::path& ui) {
                                           {"constraint", "FixedColumnCount"},
                                           {"constraintCount", 1}}})})})}),
          Node("Header", {Rt({720, 140}, {0, 0}, {0.5, 1}, {.pivot = {0.5, 1}}), Img(kBar)},
-              {Button("BackBtn", "返回", kBlue, {150, 84}, {-265, -2}, {.textSize = 36}),
+              {Escape(Button("BackBtn", "返回", kBlue, {150, 84}, {-265, -2}, {.textSize = 36})),
                Node("Title",
                     {Rt({400, 80}, {0, 0}), Txt("段位之路", 52, kGold, {.outline = kNavy})})}),
          Mask("GuideMask3", 300, false,
