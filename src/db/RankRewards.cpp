@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "config/ConfigMan.h"
-#include "db/DatabaseManager.h"
+#include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "db/PropertiesHelper.h"
 #include "engine/core/Log.h"
@@ -64,12 +64,12 @@ std::optional<RankBoxOpened> OpenBox(GameDataMan& data, int rankId) {
     opened.rankId = rankId;
     opened.reward = RewardOf(data, rankId);
     // A negative cell is a table fault; it never takes from the player.
-    data.coin += std::max(0, opened.reward.coins);
-    data.diamond += std::max(0, opened.reward.diamonds);
+    data.coin = AddToCount(data.coin, std::max(0, opened.reward.coins));
+    data.diamond = AddToCount(data.diamond, std::max(0, opened.reward.diamonds));
     if (opened.reward.character > 0 && Grant(data, opened.reward.character))
         opened.newCharacter = opened.reward.character;
     data.rankBoxs.erase(box);
-    DatabaseManager::Instance().RunInTransaction([&] {
+    data.SaveTogether([&] {
         if (opened.newCharacter)
             data.SaveCharacterDic();
         data.SaveRankReward();

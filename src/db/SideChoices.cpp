@@ -4,15 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "db/PropertiesHelper.h"
 
 namespace Tovu::DB::SideChoices {
 namespace {
 
-void Store(const GameDataMan& data) {
-    DatabaseManager::Instance().RunInTransaction([&] {
+void Store(GameDataMan& data) {
+    data.SaveTogether([&] {
         PropertiesHelper& p = PropertiesHelper::Instance();
         p.SetValue(PropertiesHelper::KeyCharacterSelectCount, data.freeCharacterSelectCount);
         p.SetValue(PropertiesHelper::KeySaveDay, std::optional<std::string>(data.saveDayStr));

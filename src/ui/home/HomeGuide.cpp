@@ -5,13 +5,15 @@
 namespace Tovu::UI {
 
 HomeGuideStep CurrentHomeGuide(const DB::GameDataMan& data) {
-    if (data.gameWin == 2)
+    const std::string& guide = data.CurrentTutorial().homeGuide;
+    if (guide == "start")
         return HomeGuideStep::FirstStart;
-    if (data.gameWin == 3 && !data.rankBoxs.empty())
+    if (guide != "rankBox")
+        return HomeGuideStep::None;
+    if (!data.rankBoxs.empty())
         return HomeGuideStep::RankBox;
-    if (data.gameWin == 3 && data.gameCount == 3)
-        return HomeGuideStep::SecondStart;
-    return HomeGuideStep::None;
+    // Once a match is lost the player has found the start button alone.
+    return data.gameCount == data.gameWin ? HomeGuideStep::SecondStart : HomeGuideStep::None;
 }
 
 }  // namespace Tovu::UI

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "match/TutorialMoments.h"
 #include "services/ADManager.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
@@ -28,7 +29,6 @@ namespace Tovu::UI {
 
 using HomeUi::Analytics;
 using HomeUi::Data;
-using HomeUi::Listen;
 
 namespace Tweens = Engine::Tweens;
 
@@ -125,13 +125,13 @@ void HomePage::Init(bool setRank) {
             StopButtonAnim();
             if (guideMask1 && start)
                 ShowGuide(*guideMask1, *start, startLifted_);
-            Analytics().Event(Analytics::kL2BackHomePage);
+            SendTutorialEvent(Data().CurrentTutorial(), "homeStartGuide");
             break;
         case HomeGuideStep::RankBox:
             StopButtonAnim();
             if (guideMask2 && rank)
                 ShowGuide(*guideMask2, *rank, rankLifted_);
-            Analytics().Event(Analytics::kL3BackHomePage);
+            SendTutorialEvent(Data().CurrentTutorial(), "homeRankGuide");
             break;
         case HomeGuideStep::SecondStart:
             StopButtonAnim();
@@ -336,12 +336,13 @@ void HomePage::RefreshEntryButtons() {
 void HomePage::OnClickGameStart(bool showTryPanel) {
     DB::GameDataMan& data = Data();
     const int wins = data.gameWin;
-    if (wins == 2 || (wins == 3 && data.gameCount == 3)) {
+    if (guideStep_ == HomeGuideStep::FirstStart || guideStep_ == HomeGuideStep::SecondStart) {
         PutBack(startLifted_);
         SetActive(guideMask1, false);
         SetActive(guideGesture, false);
         SetActive(guideText, false);
-        Analytics().Event(wins == 2 ? Analytics::kL3ClickStartGame : Analytics::kL4ClickStartGame);
+        guideStep_ = HomeGuideStep::None;
+        SendTutorialEvent(data.CurrentTutorial(), "startButton");
     }
     auto& config = data.config();
     const bool missing = data.hitmanDic.size() < config.Data<Config::HitmanInfo>().NumRows() ||
@@ -364,11 +365,11 @@ void HomePage::OnClickGameStart(bool showTryPanel) {
 
 void HomePage::OnBtnRankClick() {
     DB::GameDataMan& data = Data();
-    if (data.gameWin == 3 && !data.rankBoxs.empty()) {
+    if (guideStep_ == HomeGuideStep::RankBox) {
         PutBack(rankLifted_);
         SetActive(guideMask2, false);
         SetActive(guideGesture, false);
-        Analytics().Event(Analytics::kL3ClickRankButton);
+        SendTutorialEvent(data.CurrentTutorial(), "rankButton");
     }
     Analytics().Event(Analytics::kClickStartGame,
                       AnalyticsValues{{"Level", std::to_string(data.gameWin)},

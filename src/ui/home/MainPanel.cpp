@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "services/AnalyticsEvents.h"
@@ -293,7 +292,7 @@ void MainPanel::CountFullLevelCharacter() {
         for (const auto& [id, levels] : *owned)
             full += levels.level1 == 5 && levels.level2 == 5;
     data.SetTaskCount(DB::TaskEvent::CharactersAtFullLevel, full);
-    DB::DatabaseManager::Instance().RunInTransaction([&] {
+    data.SaveTogether([&] {
         data.SaveDailyTaskInfo();
         data.SaveAchievementTaskInfo();
     });

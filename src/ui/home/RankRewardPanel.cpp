@@ -12,6 +12,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/ui/RectTransform.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
@@ -260,7 +261,7 @@ void RankRewardPanel::Grow(Engine::GameObject& mask, std::function<void()> done)
 Engine::Sequence RankRewardPanel::TutorialStep() {
     co_await Engine::NextFrame();
     const DB::GameDataMan& data = Data();
-    if (data.gameWin != 3 || data.rankBoxs.empty() || !guideMask3)
+    if (data.CurrentTutorial().homeGuide != "rankBox" || data.rankBoxs.empty() || !guideMask3)
         co_return;
     // The highlight goes over the box of the second rank, the first one ever earned.
     RewardItem* second = items_.size() > 1 ? items_[1].get() : nullptr;
@@ -283,7 +284,7 @@ Engine::Sequence RankRewardPanel::TutorialStep() {
                 panel->ShowBackStep();
         });
     });
-    AnayticsManager::Instacce().Event(Analytics::kL3ShowRankPage);
+    SendTutorialEvent(data.CurrentTutorial(), "rankPageGuide");
 }
 
 void RankRewardPanel::ShowBackStep() {
@@ -294,14 +295,13 @@ void RankRewardPanel::ShowBackStep() {
             guideMask4->transform().SetPosition(backButton->transform().position());
         Grow(*guideMask4, [] {});
     }
-    AnayticsManager::Instacce().Event(Analytics::kL3ClickReward);
+    SendTutorialEvent(Data().CurrentTutorial(), "rankGuideReward");
 }
 
 void RankRewardPanel::OnBtnBackClick() {
     UIManager::Instance().PopView();
     SetActive(guideMask4, false);
-    if (Data().gameWin == 3)
-        AnayticsManager::Instacce().Event(Analytics::kL3BackHomeFromRank);
+    SendTutorialEvent(Data().CurrentTutorial(), "rankBack");
 }
 
 }  // namespace Tovu::UI

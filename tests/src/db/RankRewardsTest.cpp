@@ -4,7 +4,10 @@
 #include <string>
 
 #include "CrashHarness.h"
+#include "OtherProcess.h"
 #include "ProgressTestSupport.h"
+#include "core/Saturate.h"
+#include "db/DatabaseManager.h"
 #include "db/RankRewards.h"
 #include "db/SideChoices.h"
 #include "engine/core/Log.h"
@@ -79,6 +82,35 @@ TEST_F(RankBoxes, AnOpenedBoxPaysEveryColumnOnceAndIsStored) {
     EXPECT_TRUE(Model().rankBoxs.empty());
     EXPECT_TRUE(Model().survivorDic.count(4));
     EXPECT_TRUE(Model().hitmanDic.count(6));
+}
+
+// Another program holding the file: the box is paid and closed in the model, nothing reaches the
+// tap, and both are stored once the file is free. A balance at its cap stays there.
+TEST_F(RankBoxes, ABoxOpenedWhileTheFileIsLockedIsStoredLater) {
+    SmallLadder();
+    GameDataMan& m = Model();
+    m.rankBoxs = {2};
+    m.coin = Tovu::kCountCap - 100;
+    m.SaveAll();
+    DatabaseManager::Instance().Close();  // no connection may cross the fork
+    {
+        DbTest::ForeignLock lock(DbFile());
+        ASSERT_TRUE(lock.holding());
+        Engine::LogCapture log;
+        ASSERT_TRUE(RankRewards::OpenBox(m, 2));
+        EXPECT_TRUE(m.HasUnsavedProgress());
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "Could not save the progress"));
+    }
+    EXPECT_EQ(m.coin, Tovu::kCountCap);
+    EXPECT_TRUE(m.rankBoxs.empty());
+    Pass(6);  // the retry
+    EXPECT_FALSE(m.HasUnsavedProgress());
+    Restart();
+    GameDataMan::Forget();
+    EXPECT_EQ(Model().coin, Tovu::kCountCap);
+    EXPECT_EQ(Model().diamond, 10);
+    EXPECT_TRUE(Model().rankBoxs.empty());
+    EXPECT_TRUE(Model().survivorDic.count(4));
 }
 
 TEST_F(RankBoxes, TheShippedLadderPaysItsCharactersAndDiamonds) {
