@@ -133,7 +133,7 @@ TEST_F(RadarTest, HitmanRadarFollowsLivingSurvivorsAndRebuildsWhenOneComesBack) 
     w->Hitman(6, {0, 0, 0}, 0, true);
     CharTest::SurvivorComp& a = w->Survivor(2, {0, 0, 8}, false);
     CharTest::SurvivorComp& b = w->Survivor(2, {8, 0, 0}, false);
-    w->Survivor(5, {0, 0, -8}, false);
+    CharTest::SurvivorComp& c = w->Survivor(5, {0, 0, -8}, false);
     w->Step();
     Tovu::UI::GameRadarHitman& radar = *hud->gameRadarHitman;
     ChargeAndTap(false, 6);
@@ -169,16 +169,18 @@ TEST_F(RadarTest, HitmanRadarFollowsLivingSurvivorsAndRebuildsWhenOneComesBack) 
     ASSERT_EQ(radar.itemList.size(), 3u);
     ExpectAt(radar.itemList[1].item.get(), 45, 0);
 
-    // A survivor no marker stands for is logged and the markers wait for the next frame.
+    // A survivor no marker stands for is logged and the markers wait for the next frame;
+    // the marks that frame made must not hide the others' markers afterwards.
     {
         Engine::LogCapture log;
-        a.skinId = 4;
+        c.skinId = 4;
         w->Step();
         EXPECT_TRUE(log.Contains(Engine::LogLevel::Error, "id不在列表中：4"));
         EXPECT_EQ(radar.itemList.size(), 3u);
-        a.skinId = 2;
+        c.skinId = 5;
         w->Step();
-        EXPECT_EQ(radar.itemList.size(), 3u);
+        EXPECT_EQ(log.Count(Engine::LogLevel::Error), 1);
+        ASSERT_EQ(radar.itemList.size(), 3u);
         for (const Tovu::UI::RadarItem& r : radar.itemList)
             EXPECT_FALSE(r.hasSet);
     }

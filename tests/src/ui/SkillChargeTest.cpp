@@ -224,3 +224,11 @@ TEST_F(SkillButtonTest, LeavingTheMatchStopsTheRechargeAndTheEffectTimer) {
     EXPECT_EQ(Engine::Tweens::Kill(*button), 0);
     EXPECT_TRUE(button->OnSkillEnd.empty());
 }
+
+TEST(SkillTexts, SurvivorSixSaysItsRadarFindsTheBoxes) {
+    const auto* row =
+        Tovu::Config::ConfigMan::Instance().Data<Tovu::Config::SurvivorInfo>().Find_Id("6");
+    ASSERT_NE(row, nullptr);
+    EXPECT_NE(row->Des_Skill.find("宝箱"), std::string::npos) << row->Des_Skill;
+    EXPECT_EQ(row->Des_Skill.find("监管者"), std::string::npos) << row->Des_Skill;
+}
