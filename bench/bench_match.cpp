@@ -143,6 +143,7 @@ void BM_HudFrame(benchmark::State& state) {
     }
     std::vector<double> micros;
     micros.reserve(1 << 16);
+    long long radarAllocs = 0;
     const long long before = AllocationCount();
     for (auto _ : state) {
         Steer(gp, frame++);
@@ -151,13 +152,21 @@ void BM_HudFrame(benchmark::State& state) {
         micros.push_back(
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
                 .count());
+        // The radars' own per-frame work once more, counted apart from the rest of the frame.
+        const long long r0 = AllocationCount();
+        hud->gameRadarSurvivor->Update();
+        hud->gameRadarHitman->Update();
+        radarAllocs += AllocationCount() - r0;
     }
-    const long long allocs = AllocationCount() - before;
+    const long long allocs = AllocationCount() - before - radarAllocs;
+    const auto perFrame = [&](long long n) {
+        return benchmark::Counter(static_cast<double>(n) / static_cast<double>(state.iterations()));
+    };
     std::sort(micros.begin(), micros.end());
     state.counters["median_us"] = micros[micros.size() / 2];
     state.counters["p99_us"] = micros[micros.size() * 99 / 100];
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] = perFrame(allocs);
+    state.counters["radar_allocs/frame"] = perFrame(radarAllocs);
     state.counters["markers"] = static_cast<double>(hud->gameRadarSurvivor->itemList.size() +
                                                     hud->gameRadarHitman->itemList.size());
     Tovu::UI::UIManager::Instance().Reset();
