@@ -61,12 +61,12 @@ void GameUIPanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "characterStatus", characterStatus);
     ReadComp(f, "keyStatus", keyStatus);
     ReadComp(f, "warningEdge", warningEdge);
-    ReadObj(f, "skillButton", skillButton);
+    ReadComp(f, "skillButton", skillButton);
     ReadComp(f, "openBoxPanel", openBoxPanel);
     ReadObj(f, "keyItem", keyItem);
     ReadComp(f, "readyCountDown", readyCountDown);
-    ReadObj(f, "gameRadarSurvivor", gameRadarSurvivor);
-    ReadObj(f, "gameRadarHitman", gameRadarHitman);
+    ReadComp(f, "gameRadarSurvivor", gameRadarSurvivor);
+    ReadComp(f, "gameRadarHitman", gameRadarHitman);
     ReadComp(f, "guideMesage", guideMesage);
     ReadObj(f, "gudieGesture", gudieGesture);
     ReadComp(f, "survivorGuide", survivorGuide);
@@ -74,9 +74,18 @@ void GameUIPanel::Load(Engine::FieldReader& f) {
 }
 
 void GameUIPanel::CloseRadars() {
-    // The radars arrive with the skills; until then closing means keeping them hidden.
-    SetActive(gameRadarSurvivor, false);
-    SetActive(gameRadarHitman, false);
+    if (gameRadarSurvivor)
+        gameRadarSurvivor->OnClose();
+    if (gameRadarHitman)
+        gameRadarHitman->OnClose();
+}
+
+void GameUIPanel::TearDownSkill() {
+    // The recharge and the effect timer call the match controller when they end; they must
+    // not outlive the level.
+    if (skillButton)
+        skillButton->Shutdown();
+    CloseRadars();
 }
 
 // Shown as at the start of a match: clocks and status reset, skill, guides and radars hidden.
@@ -88,9 +97,8 @@ void GameUIPanel::ShowFresh() {
         countDown->Init();
     if (characterStatus)
         characterStatus->Init();
-    SetActive(skillButton, false);
+    TearDownSkill();
     SetActive(guideMesage, false);
-    CloseRadars();
     SetActive(gudieGesture, false);
 }
 
@@ -127,6 +135,8 @@ void GameUIPanel::OnEnter(const Payload& param) {
     }
     if (keyStatus)
         keyStatus->Init(allKeys);
+    if (skillButton)
+        skillButton->skillUses = 0;  // a level without skills still reports this match's uses
 
     ShowFresh();
     if (Engine::Transform* p = transform().parent())
@@ -167,6 +177,7 @@ void GameUIPanel::OnEnter(const Payload& param) {
 }
 
 void GameUIPanel::OnExit() {
+    TearDownSkill();
     MyViewBase::OnExit();
     for (MsgType t : {MsgType::SetPlayerStatus,   MsgType::GetKey,
                       MsgType::GetKeyComplete,    MsgType::OnWarning,
@@ -220,9 +231,9 @@ void GameUIPanel::OnGameOver() {
         characterStatus->Init();
     if (keyStatus)
         keyStatus->Init();
+    TearDownSkill();
     if (onGameOver)
         onGameOver();
-    CloseRadars();
     UIManager::Instance().PopView();
 }
 
@@ -249,6 +260,7 @@ void GameUIPanel::OnGameRestart() {
 }
 
 void GameUIPanel::Replay(const MatchParams& p) {
+    TearDownSkill();
     if (onRestart)
         onRestart(p.startType, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId,
                   p.survivorLevel1, p.survivorLevel2);
@@ -335,16 +347,31 @@ void GameUIPanel::HOnGameRestart(const Payload&) {
     OnGameRestart();
 }
 
-// The skill button and the two radars belong to the skills; their hosts stay hidden here until
-// those components are wired in.
-void GameUIPanel::HOnSkillInit(const Payload&) {}
-void GameUIPanel::HStartRadarSurvivor(const Payload&) {}
-void GameUIPanel::HStopRadarSurvivor(const Payload&) {
-    SetActive(gameRadarSurvivor, false);
+void GameUIPanel::HOnSkillInit(const Payload& p) {
+    bool isSurvivor = true;
+    int heroId = 0;
+    if (TryUnpack(p, "参数错误", isSurvivor, heroId) && skillButton)
+        skillButton->Init(isSurvivor, heroId);
 }
-void GameUIPanel::HStartRadarHitman(const Payload&) {}
+
+void GameUIPanel::HStartRadarSurvivor(const Payload&) {
+    if (gameRadarSurvivor)
+        gameRadarSurvivor->Init();
+}
+
+void GameUIPanel::HStopRadarSurvivor(const Payload&) {
+    if (gameRadarSurvivor)
+        gameRadarSurvivor->OnClose();
+}
+
+void GameUIPanel::HStartRadarHitman(const Payload&) {
+    if (gameRadarHitman)
+        gameRadarHitman->Init();
+}
+
 void GameUIPanel::HStopRadarHitman(const Payload&) {
-    SetActive(gameRadarHitman, false);
+    if (gameRadarHitman)
+        gameRadarHitman->OnClose();
 }
 
 void GameUIPanel::HGuideStep(const Payload& p) {

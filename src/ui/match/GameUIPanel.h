@@ -7,24 +7,28 @@
 #include "engine/ui/RectTransform.h"
 #include "match/MatchSetup.h"
 #include "ui/framework/MyViewBase.h"
+#include "ui/match/GameRadarHitman.h"
+#include "ui/match/GameRadarSurvivor.h"
 #include "ui/match/HudParts.h"
+#include "ui/match/SkillCharge.h"
 
 namespace Tovu::UI {
 
-// The match HUD: count-in, clock, key bar, survivor status, tutorial hints and the result
-// views. Pushed by the level loader with five callbacks (ready end, time end, all keys, game
-// over, restart) and from then on driven by bus messages.
+// The match HUD: count-in, clock, key bar, survivor status, skill button and radars, tutorial
+// hints and the result views. Pushed by the level loader with five callbacks (ready end, time end,
+// all keys, game over, restart) and from then on driven by bus messages.
 class GameUIPanel : public MyViewBase {
 public:
     Engine::Ref<CountDown> countDown;
     Engine::Ref<CharacterStatus> characterStatus;
     Engine::Ref<KeyStatus> keyStatus;
     Engine::Ref<WarningEdge> warningEdge;
-    Engine::Ref<Engine::GameObject> skillButton;
+    Engine::Ref<SkillCharge> skillButton;
     Engine::Ref<OpenBoxPanel> openBoxPanel;
     Engine::Ref<Engine::GameObject> keyItem;  // the flying key's template (an inactive child)
     Engine::Ref<ReadyCountDown> readyCountDown;
-    Engine::Ref<Engine::GameObject> gameRadarSurvivor, gameRadarHitman;
+    Engine::Ref<GameRadarSurvivor> gameRadarSurvivor;
+    Engine::Ref<GameRadarHitman> gameRadarHitman;
     Engine::Ref<GuideMesage> guideMesage;
     Engine::Ref<Engine::GameObject> gudieGesture;
     Engine::Ref<GameGuide> survivorGuide, hitmanGuide;
@@ -55,6 +59,8 @@ public:
 
 private:
     void CloseRadars();
+    // Stops the skill button and the radars before the level goes away.
+    void TearDownSkill();
     void ShowFresh();
     void HSetPlayerStatus(const Payload& p);
     void HGetKey(const Payload& p);

@@ -1,10 +1,13 @@
 #include "ui/match/MatchUiComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "ui/match/GameRadarHitman.h"
+#include "ui/match/GameRadarSurvivor.h"
 #include "ui/match/GameUIPanel.h"
 #include "ui/match/HudParts.h"
 #include "ui/match/MatchingPanel.h"
 #include "ui/match/ResultPanels.h"
+#include "ui/match/SkillCharge.h"
 
 namespace Tovu::UI {
 
@@ -22,6 +25,9 @@ void RegisterMatchUiComponents() {
     r.Register<GuideMesage>("GuideMesage");
     r.Register<GameGuide>("GameGuide");
     r.Register<GesturePulse>("GesturePulse");
+    r.Register<SkillCharge>("SkillCharge");
+    r.Register<GameRadarSurvivor>("GameRadarSurvivor");
+    r.Register<GameRadarHitman>("GameRadarHitman");
     r.Register<MatchingPanel>("MatchingPanel");
     r.Register<InfoItem>("InfoItem");
     r.Register<TextMatching>("TextMatching");

@@ -9,6 +9,7 @@ namespace {
 
 const std::string kKey = "UI/BaseView/Sprites/key";
 const std::string kDark = "#14183ACC";
+const std::string kCone = "UI/BaseView/Sprites/radar_cone";
 
 // A guide page: title, three text cards and the dismiss button, over a dimmed screen.
 Json Guide(const std::string& name, const std::string& title,
@@ -137,6 +138,57 @@ Json TimeEnd() {
         false);
 }
 
+// The skill button: the recharge (grey face with the charged face sweeping in), the charged
+// face with a glow, and the in-use face. The faces' sprites are set per character at run time.
+Json SkillButton() {
+    const auto face = [](const std::string& name, Json img) {
+        return Node(name, {Rt({150, 150}), std::move(img)});
+    };
+    Json fill = Img(kWhite, {.fill = 0, .fillMethod = "Radial360"});
+    fill["fillOrigin"] = 2;
+    return Node("SkillButton",
+                {Rt({170, 170}, {-150, 230}, {1, 0}),
+                 {{"type", "SkillCharge"},
+                  {"skillButton", "Button"},
+                  {"skillUncharge", "Button/Charge/Face"},
+                  {"chargeFill", "Button/Charge/Fill"},
+                  {"skillCharge", "Button/Full/Face"},
+                  {"skillInuse", "Button/Inuse/Face"},
+                  {"chargeRoot", "Button/Charge"},
+                  {"chargeFullRoot", "Button/Full"},
+                  {"inuseRoot", "Button/Inuse"}}},
+                {Node("Button",
+                      {Stretch(),
+                       Img("#14183A66", {.sprite = kCircle, .ray = true}),
+                       {{"type", "Button"}, {"pressed", {{"color", "#D0D0D0"}}}}},
+                      {Node("Charge", {Stretch()}, {face("Face", Img()), face("Fill", fill)}),
+                       Node("Full", {Stretch()},
+                            {Node("Glow", {Rt({176, 176}), Img(kGold, {.sprite = kRing})}),
+                             face("Face", Img())},
+                            false),
+                       Node("Inuse", {Stretch()}, {face("Face", Img())}, false)})},
+                false);
+}
+
+// A radar: a disc under the top bar with the player at its centre, a view cone and the ring
+// the markers sit on; `marker` is the inactive template each target's marker is made from.
+Json Radar(const std::string& name, const std::string& type, const std::string& markerField,
+           const std::string& title, const std::string& markerSprite) {
+    ImgOpts markerImg;
+    markerImg.sprite = markerSprite;
+    return Node(
+        name,
+        {Rt({150, 180}, {-100, -300}, {1, 1}),
+         {{"type", type}, {markerField, "Marker"}, {"viewRange", "Bg/ViewRange"}, {"Bg", "Bg"}}},
+        {Node("Bg", {Rt({150, 150}, {0, 15}), Img("#14183AD9", {.sprite = kCircle})},
+              {Node("Ring", {Rt({92, 92}), Img("#C9D2FF40", {.sprite = kRing})}),
+               Node("ViewRange", {Rt({128, 128}), Img(kWhite, {.sprite = kCone})}),
+               Node("Centre", {Rt({18, 18}), Img(kGold, {.sprite = kCircle})})}),
+         Node("Title", {Rt({180, 34}, {0, -76}), Txt(title, 24, kSoft, {.outline = kNavy})}),
+         Node("Marker", {Rt({96, 96}), Img(kWhite, markerImg)}, {}, false)},
+        false);
+}
+
 void Write(const std::filesystem::path& ui) {
     Json hud = Node(
         "GameUIPanel",
@@ -185,15 +237,10 @@ void Write(const std::filesystem::path& ui) {
                   Node("Text",
                        {Stretch(), Txt("按住摇杆滑动来移动", 34, kWhite, {.outline = kNavy})})},
                  false),
-            Node("SkillButton",
-                 {Rt({170, 170}, {-150, 230}, {1, 0}), Img("#FFFFFF30", {.sprite = kCircle})}, {},
-                 false),
-            Node("RadarSurvivor",
-                 {Rt({200, 200}, {-130, -300}, {1, 1}), Img("#14183AB3", {.sprite = kCircle})}, {},
-                 false),
-            Node("RadarHitman",
-                 {Rt({200, 200}, {-130, -300}, {1, 1}), Img("#14183AB3", {.sprite = kCircle})}, {},
-                 false),
+            SkillButton(),
+            Radar("RadarSurvivor", "GameRadarSurvivor", "boxIcon", "宝箱雷达",
+                  "UI/BaseView/Sprites/radar_box"),
+            Radar("RadarHitman", "GameRadarHitman", "roleIcon", "求生者雷达", ""),
             OpenBoxPanel(),
             ReadyCountDown(),
             TimeEnd(),
