@@ -27,6 +27,7 @@
 #include "match/Parameters.h"
 #include "match/SpeedUpComp.h"
 #include "match/SurvivorComp.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -98,10 +99,6 @@ std::vector<const Engine::Template*> LoadTemplateList(Engine::FieldReader& f,
     return out;
 }
 
-void ReportEvent(std::string_view name) {
-    AnayticsManager::Instacce().Event(name);
-}
-
 void ReportEvent(std::string_view name, int level, std::string_view reason) {
     AnayticsManager::Instacce().Event(
         name, AnalyticsValues{{"level", std::to_string(level)}, {"reason", std::string(reason)}});
@@ -163,16 +160,6 @@ void GamePlayComp::OnDestroy() {
 void GamePlayComp::GuideMoment(std::string_view moment) const {
     if (const int step = setup.tutorial.GuideStep(moment))
         MsgDispatcher::Send(MsgType::GuideStep, Payload{step});
-}
-
-void GamePlayComp::TutorialEvent(std::string_view moment) const {
-    if (const std::string_view event = setup.tutorial.Event(moment); !event.empty())
-        ReportEvent(event);
-}
-
-void GamePlayComp::TutorialEvent(std::string_view moment, std::string_view value) const {
-    if (const std::string_view event = setup.tutorial.Event(moment); !event.empty())
-        AnayticsManager::Instacce().Event(event, value);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -595,7 +582,7 @@ void GamePlayComp::EnterDoorOpen() {
         for (ExitComp* e : exits)
             e->gameObject().SetActive(true);
     }
-    TutorialEvent("gatesOpen");
+    SendTutorialEvent(setup.tutorial, "gatesOpen");
 }
 
 Engine::Sequence GamePlayComp::DoorSequence() {
@@ -698,7 +685,7 @@ Engine::Sequence GamePlayComp::HitmanWinSequence(int kills) {
 
 Engine::Sequence GamePlayComp::SurvivorWinSequence(int keys, Engine::Ref<SurvivorComp> survivor) {
     MsgDispatcher::Send(MsgType::StopCountDown);
-    TutorialEvent("escape");
+    SendTutorialEvent(setup.tutorial, "escape");
     if (hitmanComp) {
         hitmanComp->HitmanEnd();
         hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});

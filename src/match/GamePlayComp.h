@@ -154,11 +154,9 @@ public:
     void BoxTriggerMap(std::vector<Engine::Transform*>& out) const;
     void SurvivorMap(std::vector<IdPos>& out) const;
 
-    // The tutorial's part in this match: the guide step and the analytics event of a moment
-    // (see the tutorial script), when the level has one.
+    // Shows the tutorial's guide step for `moment` (see the tutorial script), if the level has
+    // one.
     void GuideMoment(std::string_view moment) const;
-    void TutorialEvent(std::string_view moment) const;
-    void TutorialEvent(std::string_view moment, std::string_view value) const;
 
     // Skill forwarding from the skill button.
     void OnTriggerSkill();

@@ -25,6 +25,7 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -643,7 +644,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
 void SurvivorComp::Climb(Engine::Transform& threshold) {
     ++jumpCount;
     if (const GamePlayComp* gp = Controller())
-        gp->TutorialEvent("climb", std::to_string(jumpCount));
+        SendTutorialEvent(gp->setup.tutorial, "climb", std::to_string(jumpCount));
     Vector3 tf = threshold.forward();
     float side = glm::dot(transform().forward(), tf) > 0 ? 1.8f : -1.8f;
     Vector3 target = threshold.position() + tf * side;

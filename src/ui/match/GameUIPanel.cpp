@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "match/TutorialMoments.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
@@ -23,11 +24,6 @@ int Wins() {
 
 const Config::TutorialStage& Tutorial() {
     return DB::GameDataMan::Instance().CurrentTutorial();
-}
-
-void TutorialEvent(std::string_view moment) {
-    if (const std::string_view event = Tutorial().Event(moment); !event.empty())
-        AnayticsManager::Instacce().Event(event);
 }
 
 AnayticsManager& Analytics() {
@@ -165,7 +161,7 @@ void GameUIPanel::OnEnter(const Payload& param) {
                            : picture == "hitman" ? hitmanGuide.get()
                                                  : nullptr)
         guide->Show();
-    TutorialEvent("hudOpens");
+    SendTutorialEvent(Tutorial(), "hudOpens");
     Analytics().basePage = "InGamingPage";
     Analytics().curPage = "InGamingPage";
 }
@@ -231,7 +227,7 @@ void GameUIPanel::OnGameOver() {
 }
 
 void GameUIPanel::OnCountDownOver() {
-    TutorialEvent("countInEnds");
+    SendTutorialEvent(Tutorial(), "countInEnds");
     if (onCountDownOver)
         onCountDownOver();
 }

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "match/TutorialMoments.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIAnimTool.h"
@@ -31,64 +32,8 @@ DB::GameDataMan& Data() {
     return DB::GameDataMan::Instance();
 }
 
-// Sends the analytics event the tutorial stage has for `moment`, if any.
-void TutorialEvent(const Config::TutorialStage& stage, std::string_view moment) {
-    if (const std::string_view event = stage.Event(moment); !event.empty())
-        AnayticsManager::Instacce().Event(event);
-}
-
 AnayticsManager& Analytics() {
     return AnayticsManager::Instacce();
-}
-
-void Listen(const Engine::Ref<Engine::UI::Button>& b, std::function<void()> fn) {
-    if (b)
-        b->onClick.AddListener(std::move(fn));
-}
-
-void ScaleOf(const Engine::Ref<Engine::GameObject>& go, float s) {
-    if (go)
-        go->transform().SetLocalScale({s, s, s});
-}
-
-Engine::Tween& ScaleTo(Engine::GameObject& go, float s, float seconds) {
-    return Tweens::Scale(go.transform(), s, seconds).SetTarget(go);
-}
-
-Engine::Tween& Punch(Engine::GameObject& go) {
-    return Tweens::PunchScale(go.transform(), {0.2f, 0.2f, 0.2f}, 1.0f, 10, 1).SetTarget(go);
-}
-
-// The opening every result view shares: the panel grows in, then its title, then the title and
-// both edges punch together. Returns when the punches start, for what plays alongside them.
-float AppendOpening(TweenSequence& s, Engine::GameObject* panelRoot, Engine::GameObject* titleText,
-                    Engine::GameObject* rightEdge, Engine::GameObject* leftEdge) {
-    if (panelRoot) {
-        panelRoot->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
-    }
-    if (titleText) {
-        titleText->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*titleText, 1, 0.1f));
-    }
-    const float together = s.duration();
-    for (auto* edge : {titleText, rightEdge, leftEdge})
-        if (edge)
-            s.Insert(together, Punch(*edge));
-    return together;
-}
-
-// A number text counting from `from` to `to`.
-Engine::Tween& CountText(Engine::UI::Text& text, int from, int to, float seconds) {
-    Engine::Ref<Engine::UI::Text> ref(&text);
-    return Tweens::FloatFromTo(
-               static_cast<float>(from), static_cast<float>(to),
-               [ref](float v) {
-                   if (ref)
-                       ref->SetText(std::to_string(static_cast<int>(v + 0.5f)));
-               },
-               seconds)
-        .SetTarget(text);
 }
 
 }  // namespace
@@ -157,7 +102,7 @@ void WinPanel::Show(const Payload& param) {
     SetActive(singleRewardBtn, !tutorial);
     SetActive(doubleRewardBtn, !tutorial);
     SetActive(doubleGetBtn, false);
-    TutorialEvent(data.CurrentTutorial(), "winPage");
+    SendTutorialEvent(data.CurrentTutorial(), "winPage");
 
     const bool ok = GuardPayload("参数错误", [&] {
         const bool isSurvivor = param.GetBool(0);
@@ -203,8 +148,8 @@ void WinPanel::Show(const Payload& param) {
     if (sequence)
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
-    const float together =
-        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
+    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
+                                                     rightEdge.get(), leftEdge.get());
     float delay = 0;
     for (auto* star : {star1.get(), star2.get(), star3.get()}) {
         if (star) {
@@ -228,21 +173,21 @@ void WinPanel::Show(const Payload& param) {
         delay += 0.1f;
     }
     if (uiRoot)
-        s.Insert(together, ScaleTo(*uiRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*uiRoot, 1, 0.3f));
     s.AppendInterval(std::max(0.0f, together + 0.3f - s.duration()));
     if (coinRoot)
-        s.Append(ScaleTo(*coinRoot, 1, 0.3f));
+        s.Append(UIAnimTool::ScaleTo(*coinRoot, 1, 0.3f));
     if (textCoinCount)
-        s.Append(CountText(*textCoinCount, 0, coinCount, 0.5f));
+        s.Append(UIAnimTool::CountText(*textCoinCount, 0, coinCount, 0.5f));
     Engine::GameObject* block = isSurvivor_ ? survivorRoot.get() : supervisorRoot.get();
     Engine::UI::Text* diamondText =
         isSurvivor_ ? textSurvivorDiamond.get() : textSupervisorDiamond.get();
     if (block) {
         block->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*block, 1, 0.3f));
+        s.Append(UIAnimTool::ScaleTo(*block, 1, 0.3f));
     }
     if (diamondText)
-        s.Append(CountText(*diamondText, 0, diamondCount, 0.5f));
+        s.Append(UIAnimTool::CountText(*diamondText, 0, diamondCount, 0.5f));
     s.SetTarget(*this);
     sequence = &s;
 
@@ -298,11 +243,11 @@ void WinPanel::OnVideoWatched() {
     SetActive(sonGuideButton, false);
     SetActive(doubleGetBtn, true);
     if (textSurvivorDiamond)
-        CountText(*textSurvivorDiamond, diamondCount, 2 * diamondCount, 2.0f);
+        UIAnimTool::CountText(*textSurvivorDiamond, diamondCount, 2 * diamondCount, 2.0f);
     if (textSupervisorDiamond)
-        CountText(*textSupervisorDiamond, diamondCount, 2 * diamondCount, 2.0f);
+        UIAnimTool::CountText(*textSupervisorDiamond, diamondCount, 2 * diamondCount, 2.0f);
     if (textCoinCount)
-        CountText(*textCoinCount, coinCount, 2 * coinCount, 2.0f);
+        UIAnimTool::CountText(*textCoinCount, coinCount, 2 * coinCount, 2.0f);
 }
 
 void WinPanel::Claim(int coins, int diamonds, const char* how) {
@@ -335,7 +280,7 @@ void WinPanel::OnBtnClickSigle() {
     } else {
         Claim(coinCount, diamondCount, "single");
     }
-    TutorialEvent(won, "claimReward");
+    SendTutorialEvent(won, "claimReward");
 }
 
 void WinPanel::OnBtnClickDoubleGet() {
@@ -426,8 +371,8 @@ void LosePanel::Show(const Payload& param) {
     if (sequence)
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
-    const float together =
-        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
+    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
+                                                     rightEdge.get(), leftEdge.get());
     if (sweat) {
         Engine::Transform& t = sweat->transform();
         s.Insert(together, Tweens::Scale(t, 1.0f, 1.0f).SetTarget(t.gameObject()).OnComplete([&t] {
@@ -446,22 +391,22 @@ void LosePanel::Show(const Payload& param) {
     }
     if (animRoot) {
         animRoot->transform().SetLocalScale({0, 0, 0});
-        s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*animRoot, 1, 0.3f));
     }
     if (uiRoot)
-        s.Insert(together, ScaleTo(*uiRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*uiRoot, 1, 0.3f));
     s.SetTarget(*this);
     sequence = &s;
     if (restartBtn)
         UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
-    TutorialEvent(Data().CurrentTutorial(), "failPage");
+    SendTutorialEvent(Data().CurrentTutorial(), "failPage");
     Analytics().curPage = "GameFailPage";
 }
 
 void LosePanel::OnBtnRestartClick() {
     UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
     SendMsg(MsgType::OnGameRestart);
-    TutorialEvent(Data().CurrentTutorial(), "retry");
+    SendTutorialEvent(Data().CurrentTutorial(), "retry");
 }
 
 void LosePanel::OnBtnBackHomeClick() {
@@ -512,10 +457,10 @@ void RevivePanel::Show(const Payload&) {
     if (textNumber)
         textNumber->SetText(std::to_string(countDownTime));
     TweenSequence& s = Tweens::Sequence();
-    const float together =
-        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
+    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
+                                                     rightEdge.get(), leftEdge.get());
     if (animRoot)
-        s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*animRoot, 1, 0.3f));
     if (mark) {
         Engine::Transform& t = mark->transform();
         t.SetLocalScale({0, 0, 0});
