@@ -12,6 +12,7 @@
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
+#include "ui/match/KeyItem.h"
 #include "ui/match/UiRefs.h"
 
 namespace Tovu::UI {

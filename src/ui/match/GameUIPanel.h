@@ -7,7 +7,14 @@
 #include "engine/ui/RectTransform.h"
 #include "match/MatchSetup.h"
 #include "ui/framework/MyViewBase.h"
-#include "ui/match/HudParts.h"
+#include "ui/match/CharacterStatus.h"
+#include "ui/match/CountDown.h"
+#include "ui/match/GameGuide.h"
+#include "ui/match/GuideMesage.h"
+#include "ui/match/KeyStatus.h"
+#include "ui/match/OpenBoxPanel.h"
+#include "ui/match/ReadyCountDown.h"
+#include "ui/match/WarningEdge.h"
 
 namespace Tovu::UI {
 

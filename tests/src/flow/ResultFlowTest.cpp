@@ -4,7 +4,8 @@
 #include "services/ADManager.h"
 #include "services/OfflineAdService.h"
 #include "ui/match/GameUIPanel.h"
-#include "ui/match/ResultPanels.h"
+#include "ui/match/LosePanel.h"
+#include "ui/match/WinPanel.h"
 
 using namespace FlowTest;
 using Tovu::MsgDispatcher;

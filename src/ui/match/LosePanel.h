@@ -1,0 +1,34 @@
+#pragma once
+#include "core/BusComponent.h"
+#include "core/Payload.h"
+#include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "ui/framework/MyViewBase.h"
+
+namespace Tovu::UI {
+
+// The lose view: the player's character in its fail pose, restart or the way home.
+class LosePanel : public BusComponent, public BaseInnerView {
+public:
+    Engine::Ref<Engine::GameObject> panelRoot, uiRoot, title, titleText, animRoot, modPos,
+        rightEdge, leftEdge, sweat;
+    Engine::Ref<Engine::UI::Button> restartBtn, endButton;
+    Engine::Ref<Engine::UI::Image> platform;
+    Engine::UI::SpritePtr survivorPlatform, HitmanPlatform;
+    Engine::Ref<Engine::Tween> sequence, seqBtn;
+
+    void Show(const Payload& param) override;
+    void Hide() override;
+    void OnBtnRestartClick();
+    void OnBtnBackHomeClick();
+
+    void Load(Engine::FieldReader& fields) override;
+    void Awake() override;
+
+protected:
+    void OnBeforeDestroy() override {}
+};
+
+}  // namespace Tovu::UI
