@@ -7,8 +7,8 @@ namespace {
 
 // Engine components: their strings are values (colours, sprites, texts), never references.
 const std::set<std::string, std::less<>> kEngineTypes = {
-    "RectTransform", "Image",        "Text",         "Button",       "CanvasGroup",
-    "Canvas",        "GesturePulse", "TextMatching", "MatchingIcon", "WarningEdge"};
+    "RectTransform", "Image",        "Text",         "Button",      "CanvasGroup", "Canvas",
+    "GesturePulse",  "TextMatching", "MatchingIcon", "WarningEdge", "ModelView"};
 // Fields of game components that are not references either.
 const std::set<std::string, std::less<>> kValueKeys = {"type", "joystickType", "text"};
 

@@ -12,6 +12,7 @@
 #include "ui/match/LosePanel.h"
 #include "ui/match/MatchingPanel.h"
 #include "ui/match/OpenBoxPanel.h"
+#include "ui/match/PauseMenu.h"
 #include "ui/match/ReadyCountDown.h"
 #include "ui/match/RevivePanel.h"
 #include "ui/match/TimeEndAnim.h"
@@ -34,6 +35,7 @@ void RegisterMatchUiComponents() {
     r.Register<GuideMesage>("GuideMesage");
     r.Register<GameGuide>("GameGuide");
     r.Register<GesturePulse>("GesturePulse");
+    r.Register<PauseMenu>("PauseMenu");
     r.Register<MatchingPanel>("MatchingPanel");
     r.Register<InfoItem>("InfoItem");
     r.Register<TextMatching>("TextMatching");

@@ -52,7 +52,8 @@ void ReadyCountDown::Init() {
                 s.Insert(s.duration() - 0.1f, UIAnimTool::Fade(*img, 0, 0.3f));
         }
         s.AppendInterval(0.2f);
-        s.Append(UIAnimTool::SpinZ(t, 360 * 5, 0.3f));
+        // A slow tilt while it shrinks: a fast spin strobes at low frame rates.
+        s.Append(UIAnimTool::SpinZ(t, kExitTurn, 0.5f));
         s.Join(Tweens::Scale(t, 0.0f, 0.5f).SetTarget(t.gameObject()));
     }
     s.AppendCallback([this] {

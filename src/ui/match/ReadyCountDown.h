@@ -11,6 +11,8 @@ namespace Tovu::UI {
 class ReadyCountDown : public Engine::Component {
 public:
     static constexpr float kSeconds = 4;
+    // Degrees an element turns while it shrinks away.
+    static constexpr float kExitTurn = 45;
     std::vector<Engine::Ref<Engine::GameObject>> elements;  // four elements, then the flash
     Engine::Ref<Engine::Tween> sequence;
     void Init();

@@ -211,3 +211,29 @@ TEST_F(ResultTest, AHeadlessPlayerClicksThroughTheFirstMatch) {
     EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"ReadyEnd"});
     EXPECT_TRUE(hud->countDown->gameStart);
 }
+
+// The win view pays what it shows, once: a second tap while it shrinks away pays nothing more.
+// It stands the player's character on its side's platform beside the figures.
+TEST_F(ResultTest, TheWinViewPaysWhatItShowsOnceAndShowsWhoWon) {
+    StartMatch(5, 6);
+    const int coin = Model().coin, diamond = Model().diamond;
+    MsgDispatcher::Send(MsgType::StopCountDown);
+    MsgDispatcher::Send(MsgType::OnGameWin, Payload{false, 2});
+    Model().GameEnd(true, true, 0, 2, 0);
+    auto* win = Win();
+    ASSERT_NE(win, nullptr);
+    Seconds(3.2f);
+    EXPECT_EQ(win->supervisorKillText->text(), "击杀人数:2");
+    EXPECT_FALSE(win->survivorRoot->activeSelf());
+    ASSERT_NE(win->heroView->model(), nullptr);
+    EXPECT_EQ(win->heroPlatform->sprite, win->hitmanPlatform);
+    const int shownCoins = std::stoi(win->textCoinCount->text());
+    const int shownDiamonds = std::stoi(win->textSupervisorDiamond->text());
+    EXPECT_EQ(shownCoins, Tovu::UI::WinPanel::Coins(0.2f, 2));
+    EXPECT_EQ(shownDiamonds, 20);
+
+    ASSERT_TRUE(Click("Canvas/WinPanel/PanelRoot/SingleBtn"));
+    ASSERT_TRUE(Click("Canvas/WinPanel/PanelRoot/SingleBtn"));
+    EXPECT_EQ(Model().coin, coin + shownCoins);
+    EXPECT_EQ(Model().diamond, diamond + shownDiamonds);
+}
