@@ -6,10 +6,13 @@
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/ModelView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBot.h"
 #include "flow/GameComponents.h"
 #include "flow/GameMan.h"
+#include "match/CameraTopDown.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
 #include "match/SurvivorComp.h"
@@ -57,8 +60,26 @@ TEST_F(RealLevelTest, TheHudDrivesTheShippedFirstMatchToItsTimeUpLoss) {
     EXPECT_EQ(game->gameState, STATE::PREPARE);
     EXPECT_EQ(Tovu::GameMan::Instance()->curLevelName, "Tutorial");
 
+    // The count-in stands clear of the player on screen: wholly above his head or below his
+    // feet, never across him.
+    Seconds(0.5f);
+    auto* hud =
+        Engine::GameObject::Find("Canvas/GameUIPanel")->GetComponent<Tovu::UI::GameUIPanel>();
+    ASSERT_TRUE(hud->readyCountDown->running());
+    const Engine::Camera* cam = game->cameraTopDown->gameObject().GetComponent<Engine::Camera>();
+    const Engine::Vector3 feet = game->cameraTopDown->player->transform().position();
+    const float headY = cam->WorldToScreenPoint(feet + Engine::Vector3{0, 1.8f, 0}).y;
+    const float feetY = cam->WorldToScreenPoint(feet).y;
+    Engine::Vector3 corners[4];
+    hud->readyCountDown->elements[0]->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(
+        corners);
+    const float digitsBottom = corners[0].y, digitsTop = corners[1].y;
+    EXPECT_TRUE(digitsBottom > headY || digitsTop < feetY)
+        << "digits " << digitsBottom << ".." << digitsTop << ", player " << feetY << ".." << headY;
+    EXPECT_LT(digitsTop, Engine::Screen::height() - 150);  // under the HUD's top bar
+
     // The count-in's end is the HUD's ReadyEnd: the first level hunts without a hitman.
-    Seconds(4.3f);
+    Seconds(3.8f);
     EXPECT_EQ(game->gameState, STATE::HUNTER);
     EXPECT_EQ(game->hitmanComp, nullptr);
 

@@ -103,8 +103,8 @@ Json OpenBoxPanel() {
         false);
 }
 
-// "3", "2", "1", "开始!" over a flash, high enough to clear the player's head (the match camera
-// keeps him below the middle of the screen) and low enough to clear the top bar.
+// "3", "2", "1", "开始!" over a flash. The count-in moves them above the player's head while it
+// runs; this is where they stand when there is no player to follow.
 Json ReadyCountDown() {
     struct Step {
         const char* name;
@@ -113,16 +113,19 @@ Json ReadyCountDown() {
     };
     const Json at = {0, 300};
     // First child, so it is drawn behind the digits.
-    List children = {Node("Flash", {Rt({560, 560}, at), Img("#FFFFFF", {.sprite = kGlow})})};
+    List children = {Node("Flash", {Rt({520, 520}, at), Img("#FFFFFF", {.sprite = kGlow})})};
     for (const Step& s : {Step{"N3", "3", 220}, Step{"N2", "2", 220}, Step{"N1", "1", 220},
                           Step{"Go", "开始!", 150}})
         children.push_back(
-            Node(s.name, {Rt({400, 300}, at),
+            Node(s.name, {Rt({400, 240}, at),
                           Txt(s.text, s.size, kGold, {.outline = kNavy, .outlineWidth = 8})}));
     return Node("ReadyCountDown",
                 {Stretch(),
                  {{"type", "ReadyCountDown"},
-                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})}}},
+                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})},
+                  {"headHeight", 2.0},
+                  {"gap", 12},
+                  {"clearTop", 200}}},
                 children);
 }
 
