@@ -212,6 +212,11 @@ void DrawMarks(const std::filesystem::path& out) {
     mark.Fill(Dot(kC, kC + 17, 5), kNavy);
     mark.Save(out / "mark.png");
 
+    // The revive view's countdown: a plain thick ring that the view fills around.
+    Canvas ring(256, 256);
+    ring.Fill(Loop(128, 128, 112, 26), kWhite);
+    ring.Save(out / "countdown_ring.png");
+
     // The rewarded-video sign on the buttons that play one (white, tinted by the button).
     Canvas video(56, 56);
     video.Fill(

@@ -12,6 +12,12 @@ const std::string kGem = "#6FE3FF";
 const std::string kSprites = "UI/BaseView/Sprites/";
 const std::string kWell = "#1B2140B3";
 
+// The rank badges show at their sprites' own size; the win view wears them smaller.
+Json Shrunk(Json node, double scale) {
+    node["scale"] = {scale, scale, 1};
+    return node;
+}
+
 List Concat(List a, const List& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
@@ -77,8 +83,8 @@ void WriteWin(const std::filesystem::path& ui) {
     const List body = Concat(
         Hero({-160, 110}, {260, 320}),
         {Node("UiRoot", {Rt({300, 110}, {150, 200})},
-              {Node("RankIcon", {Rt({100, 100}, {-100, 0})}),
-               Node("RankLevel", {Rt({80, 30}, {-100, -46})}),
+              {Shrunk(Node("RankIcon", {Rt({100, 100}, {-100, 8}), Img(kWhite)}), 0.55),
+               Shrunk(Node("RankLevel", {Rt({80, 30}, {-100, -50}), Img(kWhite)}), 0.8),
                Node("RankBonus", {Rt({200, 60}, {50, 0}),
                                   Txt("段位加成:0%", 30, kSoft, {.align = "MiddleLeft"})})}),
          RewardWell(-160),
@@ -92,16 +98,8 @@ void WriteWin(const std::filesystem::path& ui) {
          Button("SonGuideBtn", "领取奖励", kGreen, {420, 110}, {0, -370}, {.textSize = 42}),
          Button("SingleBtn", "直接领取", kBlue, {260, 110}, {-155, -370}),
          Node("RewardBtn", {Rt({300, 110}, {145, -370})},
-              {Node("DoubleBtn",
-                    {Rt({300, 110}),
-                     Img(kOrange, {.sprite = kButton, .border = {20, 20, 20, 20}, .ray = true}),
-                     {{"type", "Button"},
-                      {"pressed", {{"color", "#D0D0D0"}}},
-                      {"disabled", {{"color", "#9A9A9A"}}}}},
-                    {Node("Video",
-                          {Rt({48, 48}, {-100, 2}), Img(kWhite, {.sprite = kSprites + "video"})}),
-                     Node("Label", {Rt({200, 110}, {28, 0}),
-                                    Txt("双倍奖励", 38, kWhite, {.outline = kNavy})})})}),
+              {Button("DoubleBtn", "双倍奖励", kOrange, {300, 110}, {0, 0},
+                      {.icon = kSprites + "video"})}),
          Button("DoubleGetBtn", "双倍领取", kOrange, {420, 110}, {0, -370},
                 {.textSize = 42, .active = false})});
     Json win = Node("WinPanel",
@@ -207,30 +205,23 @@ void WriteRevive(const std::filesystem::path& ui) {
           {"titleText", "PanelRoot/TitleText"},
           {"giveupBtn", "PanelRoot/GiveupBtn"},
           {"reviveBtn", "PanelRoot/ReviveBtn"}}},
-        {Card("PanelRoot", {640, 860}, {0, 0}, kCard,
-              Concat(
-                  Head("复 活", kOrange),
-                  {Node("AnimRoot", {Rt({300, 300}, {0, 140})},
-                        {Node("Back", {Stretch(), Img(kNavy, {.sprite = kCircle})}),
-                         Node("Fill", {Stretch(), Img(kOrange, {.sprite = kRing,
-                                                                .fill = 1,
-                                                                .fillMethod = "Radial360"})}),
-                         Node("Number", {Stretch(), Txt("15", 110, kWhite, {.outline = kNavy})})}),
-                   Node("Mark",
-                        {Rt({84, 84}, {150, 270}), Img(kWhite, {.sprite = kSprites + "mark"})}),
-                   Node("Hint", {Rt({560, 100}, {0, -60}),
-                                 Txt("看一段视频，原地复活继续比赛", 34, kSoft, {.wrap = true})}),
-                   Node("ReviveBtn",
-                        {Rt({420, 110}, {0, -190}),
-                         Img(kOrange, {.sprite = kButton, .border = {20, 20, 20, 20}, .ray = true}),
-                         {{"type", "Button"},
-                          {"pressed", {{"color", "#D0D0D0"}}},
-                          {"disabled", {{"color", "#9A9A9A"}}}}},
-                        {Node("Video", {Rt({48, 48}, {-130, 2}),
-                                        Img(kWhite, {.sprite = kSprites + "video"})}),
-                         Node("Label", {Rt({300, 110}, {30, 0}),
-                                        Txt("看视频复活", 42, kWhite, {.outline = kNavy})})}),
-                   Button("GiveupBtn", "放弃", kBlue, {300, 96}, {0, -320})}))});
+        {Card(
+            "PanelRoot", {640, 860}, {0, 0}, kCard,
+            Concat(
+                Head("复 活", kOrange),
+                {Node("AnimRoot", {Rt({300, 300}, {0, 140})},
+                      {Node("Back", {Stretch(), Img(kNavy, {.sprite = kCircle})}),
+                       Node("Fill", {Stretch(), Img(kOrange, {.sprite = kSprites + "countdown_ring",
+                                                              .fill = 1,
+                                                              .fillMethod = "Radial360"})}),
+                       Node("Number", {Stretch(), Txt("15", 110, kWhite, {.outline = kNavy})})}),
+                 Node("Mark",
+                      {Rt({84, 84}, {150, 270}), Img(kWhite, {.sprite = kSprites + "mark"})}),
+                 Node("Hint", {Rt({560, 100}, {0, -60}),
+                               Txt("看一段视频，原地复活继续比赛", 34, kSoft, {.wrap = true})}),
+                 Button("ReviveBtn", "看视频复活", kOrange, {420, 110}, {0, -190},
+                        {.textSize = 42, .icon = kSprites + "video"}),
+                 Button("GiveupBtn", "放弃", kBlue, {300, 96}, {0, -320})}))});
     Save(ui, "InnerView/RevivePanel.json", revive);
 }
 
