@@ -8,6 +8,7 @@
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/ui/ModelView.h"
 #include "match/GamePlayComp.h"
 #include "match/TutorialMoments.h"
@@ -63,6 +64,7 @@ void LosePanel::Awake() {
 
 void LosePanel::Show(const Payload& param) {
     gameObject().SetActive(true);
+    shownAt_ = Engine::Time::unscaledTime();
     const int wins = Data().gameWin;
     SetActive(endButton, Data().CurrentTutorial().loseWayHome);
     int skinId = 0;
@@ -138,6 +140,15 @@ void LosePanel::Show(const Payload& param) {
         UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
     SendTutorialEvent(Data().CurrentTutorial(), "failPage");
     Analytics().curPage = "GameFailPage";
+}
+
+void LosePanel::Update() {
+    if (Engine::Time::unscaledTime() - shownAt_ < kKeysArmAfter)
+        return;
+    if (ConfirmPressed() && restartBtn && restartBtn->gameObject().activeInHierarchy())
+        OnBtnRestartClick();
+    else if (BackPressed() && endButton && endButton->gameObject().activeInHierarchy())
+        OnBtnBackHomeClick();
 }
 
 void LosePanel::ShowFigure(bool isSurvivor) {

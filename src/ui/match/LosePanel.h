@@ -31,12 +31,15 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;
+    // Enter or South restarts; Esc, Back or East goes home where that way is offered.
+    void Update() override;
 
 protected:
     void OnBeforeDestroy() override {}
 
 private:
     void ShowFigure(bool isSurvivor);
+    float shownAt_ = 0;
 };
 
 }  // namespace Tovu::UI

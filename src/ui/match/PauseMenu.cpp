@@ -27,6 +27,11 @@ void PauseMenu::Awake() {
             [](bool on) { SoundManager::SetSoundDisabled(!on); });
 }
 
+void PauseMenu::Update() {
+    if (ConfirmPressed() && onResume)
+        onResume();
+}
+
 void PauseMenu::Open() {
     gameObject().SetActive(true);
     if (musicToggle)

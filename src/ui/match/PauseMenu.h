@@ -22,6 +22,7 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;
+    void Update() override;
 };
 
 }  // namespace Tovu::UI

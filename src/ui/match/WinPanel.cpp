@@ -10,6 +10,7 @@
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "match/GamePlayComp.h"
 #include "match/MatchSetup.h"
 #include "match/TutorialMoments.h"
@@ -87,6 +88,7 @@ void WinPanel::Awake() {
 void WinPanel::Show(const Payload& param) {
     gameObject().SetActive(true);
     claimed_ = false;
+    shownAt_ = Engine::Time::unscaledTime();
     DB::GameDataMan& data = Data();
     const auto& rankTable = Config::ConfigMan::Instance().Data<Config::Rank>();
     const Config::Rank::Row* rank = rankTable.Find_id(std::to_string(data.rankId));
@@ -250,6 +252,18 @@ void WinPanel::ShowHero(bool isSurvivor) {
         if (anim->HasState(pose))
             anim->Play(pose);
     }
+}
+
+void WinPanel::Update() {
+    if (claimed_ || Engine::Time::unscaledTime() - shownAt_ < kKeysArmAfter || !ConfirmPressed())
+        return;
+    const auto shown = [](const Engine::Ref<Engine::UI::Button>& b) {
+        return b && b->gameObject().activeInHierarchy() && b->interactable;
+    };
+    if (shown(doubleGetBtn))
+        OnBtnClickDoubleGet();
+    else if (shown(sonGuideButton) || shown(singleRewardBtn))
+        OnBtnClickSigle();
 }
 
 void WinPanel::EnableDouble() {

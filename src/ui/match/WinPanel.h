@@ -44,6 +44,8 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;
+    // Enter or the gamepad's South button takes the claim on offer.
+    void Update() override;
 
 protected:
     void OnBeforeDestroy() override {}
@@ -55,6 +57,7 @@ private:
     bool isSurvivor_ = true;
     // A claim pays once: the view stays clickable while it shrinks away.
     bool claimed_ = false;
+    float shownAt_ = 0;
 };
 
 }  // namespace Tovu::UI

@@ -124,6 +124,13 @@ TEST_F(FlowTest, PauseIsRefusedOnceTheResultIsUpAndNeverOutlivesTheHud) {
     input.SetGamepadButton(Engine::GamepadButton::Start, false);
     EXPECT_FALSE(hud->paused());
     EXPECT_EQ(Engine::Time::timeScale(), 1);
+    // Esc pauses and Enter, the overlay's main button, resumes.
+    for (Engine::Key k : {Engine::Key::Escape, Engine::Key::Enter}) {
+        input.SetKey(k, true);
+        Step();
+        input.SetKey(k, false);
+        EXPECT_EQ(hud->paused(), k == Engine::Key::Escape);
+    }
 
     // Leaving the match while paused gives the game its time back.
     ASSERT_TRUE(Click("Canvas/GameUIPanel/TopBar/PauseBtn"));

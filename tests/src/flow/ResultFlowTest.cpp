@@ -237,3 +237,38 @@ TEST_F(ResultTest, TheWinViewPaysWhatItShowsOnceAndShowsWhoWon) {
     EXPECT_EQ(Model().coin, coin + shownCoins);
     EXPECT_EQ(Model().diamond, diamond + shownDiamonds);
 }
+
+// Without a touch screen: Enter or the gamepad take a result view's main button, but not in
+// the first moments, when a key pressed for the match could claim by accident.
+TEST_F(ResultTest, EnterOrTheGamepadTakeTheResultViewsMainButtons) {
+    StartMatch(5, 6);
+    const int coin = Model().coin;
+    auto& input = Engine::Input::Instance();
+    const auto enter = [&] {
+        input.SetKey(Engine::Key::Enter, true);
+        Step();
+        input.SetKey(Engine::Key::Enter, false);
+    };
+    SurvivorWins(3);
+    Step();
+    enter();
+    EXPECT_EQ(Model().coin, coin);
+    Seconds(1);
+    enter();
+    EXPECT_EQ(Model().coin, coin + 180);
+    Step(3);
+
+    Man().LoadPlayScene(Tovu::MatchParams::FromSelection(1));
+    Seconds(1.2f);
+    ASSERT_EQ(Stack().back(), "GameUIPanel");
+    MsgDispatcher::Send(MsgType::OnGameLose, Payload{1, true});
+    Model().GameEnd(false, false, 0, 0, 0);
+    Seconds(1);
+    RecordingMatch::calls.clear();
+    input.SetGamepadButton(Engine::GamepadButton::South, true);
+    Step();
+    input.SetGamepadButton(Engine::GamepadButton::South, false);
+    Seconds(2.5f);
+    EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart " + CurrentMap()});
+    EXPECT_EQ(Stack().back(), "GameUIPanel");
+}
