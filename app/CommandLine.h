@@ -20,6 +20,7 @@ struct Options {
     std::optional<int> level;
     int jobs = 1;
     std::string screenshot;  // PNG path; renders off screen
+    std::string at;          // a moment of the first match the screenshot waits for
     std::string dataDir;
     std::string assetsDir;
     bool help = false;
