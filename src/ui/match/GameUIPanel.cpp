@@ -6,12 +6,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "match/TutorialMoments.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
+#include "ui/match/KeyItem.h"
 #include "ui/match/UiRefs.h"
 
 namespace Tovu::UI {
@@ -71,6 +73,56 @@ void GameUIPanel::Load(Engine::FieldReader& f) {
     ReadObj(f, "gudieGesture", gudieGesture);
     ReadComp(f, "survivorGuide", survivorGuide);
     ReadComp(f, "hitmanGuide", hitmanGuide);
+    ReadComp(f, "pauseMenu", pauseMenu);
+    ReadComp(f, "pauseBtn", pauseBtn);
+}
+
+void GameUIPanel::Awake() {
+    MyViewBase::Awake();
+    Listen(pauseBtn, [this] { Pause(); });
+    if (pauseMenu)
+        pauseMenu->onResume = [this] { Resume(); };
+}
+
+void GameUIPanel::Update() {
+    const Engine::Input& in = Engine::Input::Instance();
+    const bool toggle = in.GetKeyDown(Engine::Key::Escape) || in.GetKeyDown(Engine::Key::Back) ||
+                        in.GetButtonDown(Engine::GamepadButton::Start);
+    if (toggle)
+        paused_ ? Resume() : Pause();
+    else if (in.focusLost())
+        Pause();
+}
+
+bool GameUIPanel::CanPause() const {
+    return !paused_ && !resultShown_ && gameObject().activeInHierarchy() &&
+           UIManager::Instance().topView() == this;
+}
+
+void GameUIPanel::Pause() {
+    if (!CanPause())
+        return;
+    paused_ = true;
+    scaleBeforePause_ = Engine::Time::timeScale();
+    Engine::Time::SetTimeScale(0);
+    if (pauseMenu)
+        pauseMenu->Open();
+    Engine::Log::Info("match paused");
+}
+
+void GameUIPanel::Resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    Engine::Time::SetTimeScale(scaleBeforePause_);
+    if (pauseMenu)
+        pauseMenu->Close();
+    Engine::Log::Info("match resumed");
+}
+
+void GameUIPanel::SetSurvivorCount(int count) {
+    if (characterStatus)
+        characterStatus->SetSurvivorCount(count);
 }
 
 void GameUIPanel::CloseRadars() {
@@ -100,6 +152,9 @@ void GameUIPanel::ShowFresh() {
     TearDownSkill();
     SetActive(guideMesage, false);
     SetActive(gudieGesture, false);
+    Resume();
+    SetActive(pauseMenu, false);
+    resultShown_ = false;
 }
 
 void GameUIPanel::OnEnter(const Payload& param) {
@@ -178,6 +233,7 @@ void GameUIPanel::OnEnter(const Payload& param) {
 
 void GameUIPanel::OnExit() {
     TearDownSkill();
+    Resume();  // the next panel must not inherit a stopped game time
     MyViewBase::OnExit();
     for (MsgType t : {MsgType::SetPlayerStatus,   MsgType::GetKey,
                       MsgType::GetKeyComplete,    MsgType::OnWarning,
@@ -300,10 +356,14 @@ void GameUIPanel::HOnClearWarning(const Payload&) {
 }
 
 void GameUIPanel::HOnGameLose(const Payload& p) {
+    Resume();
+    resultShown_ = true;
     UIManager::Instance().ShowView(std::string(Name(InnerViewType::LosePanel)), p);
 }
 
 void GameUIPanel::HOnGameWin(const Payload& p) {
+    Resume();
+    resultShown_ = true;
     UIManager::Instance().ShowView(std::string(Name(InnerViewType::WinPanel)), p);
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/WindowedBackend.h"
 #include "engine/render/BitmapIO.h"
 #include "engine/render/RenderSystem.h"
+#include "ui/match/GameUIPanel.h"
 
 using namespace FlowTest;
 
@@ -115,4 +116,45 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     };
     EXPECT_NE(px(hud, 360, 700), px(win, 360, 700));
     Save(win, "win_panel.png");
+}
+
+// The count-in, the pause overlay and the lose and revive views, each left in build/screenshots.
+TEST_F(ScreenshotTest, CountInPauseLoseAndRevive) {
+    SetWins(5);
+    Launch();
+    Man().LoadPlayScene(Tovu::MatchParams::FromSelection(1));
+    Render(60);                         // the matching screen, then the level
+    Engine::Bitmap count = Render(22);  // "3" at its full size
+    EXPECT_GT(Colours(count), 8);
+    Save(count, "count_in.png");
+
+    Render(60 * 5);
+    Engine::Bitmap playing = Render(1);
+    // Render() starts each frame afresh, so the pause is asked for directly.
+    auto* hud =
+        Engine::GameObject::Find("Canvas/GameUIPanel")->GetComponent<Tovu::UI::GameUIPanel>();
+    hud->Pause();
+    Engine::Bitmap pause = Render(10);
+    const auto px = [](const Engine::Bitmap& b, int x, int y) {
+        const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    // The overlay's card sits in the middle of the screen, over the match.
+    EXPECT_NE(px(playing, 360, 600), px(pause, 360, 600));
+    Save(pause, "pause.png");
+    hud->Resume();
+
+    Tovu::MsgDispatcher::Send(Tovu::MsgType::StopCountDown);
+    Tovu::MsgDispatcher::Send(Tovu::MsgType::OnGameLose, Tovu::Payload{2, true});
+    Model().GameEnd(false, false, 1, 0, 0);
+    Engine::Bitmap lose = Render(60 * 2);
+    EXPECT_GT(Colours(lose), 12);
+    EXPECT_NE(px(playing, 360, 600), px(lose, 360, 600));
+    Save(lose, "lose_panel.png");
+
+    Tovu::UI::UIManager::Instance().HideView("LosePanel");
+    Tovu::UI::UIManager::Instance().ShowView("RevivePanel");
+    Engine::Bitmap revive = Render(60 * 2);
+    EXPECT_GT(Colours(revive), 12);
+    Save(revive, "revive_panel.png");
 }

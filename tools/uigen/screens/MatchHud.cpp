@@ -8,6 +8,7 @@ namespace Ui {
 namespace {
 
 const std::string kKey = "UI/BaseView/Sprites/key";
+const std::string kGlow = "UI/BaseView/Sprites/glow";
 const std::string kDark = "#14183ACC";
 const std::string kCone = "UI/BaseView/Sprites/radar_cone";
 
@@ -53,28 +54,34 @@ Json TopBar() {
         statusIcons.push_back("Icon" + std::to_string(i));
         statusSprites.push_back("UI/BaseView/Sprites/status_" + std::to_string(i));
     }
-    return Node("TopBar",
-                {Rt({-24, 180}, {0, -12}, {0, 1}, {.amax = {1, 1}, .pivot = {0.5, 1}}),
-                 Img("#14183AB3", {.sprite = kPanel, .border = {24, 24, 24, 24}})},
-                {Node("KeyBar",
-                      {Rt({360, 80}, {0, 44}, {0, 0}, {.pivot = {0, 0.5}}),
-                       {{"type", "KeyStatus"}, {"keyFill", keyFill}}},
-                      keyBar),
-                 Node("Clock",
-                      {Rt({220, 84}, {0, -10}, {0.5, 1}, {.pivot = {0.5, 1}}),
-                       Img(kNavy, {.sprite = kPanel, .border = {24, 24, 24, 24}}),
-                       {{"type", "CountDown"},
-                        {"countDownText", "Time"},
-                        {"countDownTextWarning", "Warning"},
-                        {"endAnim", "/TimeEnd"}}},
-                      {Node("Time", {Stretch(), Txt("01:30", 52, kWhite, {.outline = kNavy})}),
-                       Node("Warning", {Stretch(), Txt("01:30", 52, kRed)}, {}, false)}),
-                 Node("Status",
-                      {Rt({300, 80}, {0, 44}, {1, 0}, {.pivot = {1, 0.5}}),
-                       {{"type", "CharacterStatus"},
-                        {"statusIcons", statusIcons},
-                        {"statSp", statusSprites}}},
-                      icons)});
+    return Node(
+        "TopBar",
+        {Rt({-24, 180}, {0, -12}, {0, 1}, {.amax = {1, 1}, .pivot = {0.5, 1}}),
+         Img("#14183AB3", {.sprite = kPanel, .border = {24, 24, 24, 24}})},
+        {Node("KeyBar",
+              {Rt({360, 80}, {0, 44}, {0, 0}, {.pivot = {0, 0.5}}),
+               {{"type", "KeyStatus"}, {"keyFill", keyFill}}},
+              keyBar),
+         Node("Clock",
+              {Rt({220, 84}, {0, -10}, {0.5, 1}, {.pivot = {0.5, 1}}),
+               Img(kNavy, {.sprite = kPanel, .border = {24, 24, 24, 24}}),
+               {{"type", "CountDown"},
+                {"countDownText", "Time"},
+                {"countDownTextWarning", "Warning"},
+                {"endAnim", "/TimeEnd"}}},
+              {Node("Time", {Stretch(), Txt("01:30", 52, kWhite, {.outline = kNavy})}),
+               Node("Warning", {Stretch(), Txt("01:30", 52, kRed)}, {}, false)}),
+         Node("PauseBtn", {Rt({72, 72}, {14, -14}, {0, 1}, {.pivot = {0, 1}}),
+                           Img(kWhite, {.sprite = "UI/BaseView/Sprites/pause", .ray = true}),
+                           {{"type", "Button"},
+                            {"pressed", {{"color", "#D0D0D0"}}},
+                            {"disabled", {{"color", "#9A9A9A"}}}}}),
+         Node("Status",
+              {Rt({300, 80}, {0, 44}, {1, 0}, {.pivot = {1, 0.5}}),
+               {{"type", "CharacterStatus"},
+                {"statusIcons", statusIcons},
+                {"statSp", statusSprites}}},
+              icons)});
 }
 
 Json OpenBoxPanel() {
@@ -97,26 +104,62 @@ Json OpenBoxPanel() {
         false);
 }
 
-// "3", "2", "1", "开始!" and a flash before the match starts.
+// "3", "2", "1", "开始!" over a flash. The count-in moves them above the player's head while it
+// runs; this is where they stand when there is no player to follow.
 Json ReadyCountDown() {
     struct Step {
         const char* name;
         const char* text;
         int size;
     };
-    List children;
+    const Json at = {0, 300};
+    // First child, so it is drawn behind the digits.
+    List children = {Node("Flash", {Rt({520, 520}, at), Img("#FFFFFF", {.sprite = kGlow})})};
     for (const Step& s : {Step{"N3", "3", 220}, Step{"N2", "2", 220}, Step{"N1", "1", 220},
                           Step{"Go", "开始!", 150}})
         children.push_back(
-            Node(s.name, {Rt({400, 300}, {0, 60}),
+            Node(s.name, {Rt({400, 240}, at),
                           Txt(s.text, s.size, kGold, {.outline = kNavy, .outlineWidth = 8})}));
-    children.push_back(
-        Node("Flash", {Rt({720, 720}, {0, 60}), Img("#FFFFFF", {.sprite = kCircle})}));
     return Node("ReadyCountDown",
                 {Stretch(),
                  {{"type", "ReadyCountDown"},
-                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})}}},
+                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})},
+                  {"headHeight", 2.0},
+                  {"gap", 12},
+                  {"clearTop", 200}}},
                 children);
+}
+
+// A labelled on/off switch of the pause overlay; its "On" face shows while it is on.
+Json Switch(const std::string& name, const std::string& label, int y) {
+    const ImgOpts pill{.sprite = kButton, .border = {20, 20, 20, 20}};
+    return Node(name, {Rt({440, 90}, {0, y})},
+                {Node("Label", {Rt({220, 90}, {-110, 0}),
+                                Txt(label, 40, kWhite, {.align = "MiddleLeft", .outline = kNavy})}),
+                 Node("Toggle",
+                      {Rt({170, 80}, {135, 0}),
+                       Img(kNavy, {.sprite = kButton, .border = {20, 20, 20, 20}, .ray = true}),
+                       {{"type", "Toggle"}, {"isOn", true}, {"graphic", "On"}}},
+                      {Node("Off", {Stretch(), Txt("关", 36, kSoft)}),
+                       Node("On", {Stretch(), Img(kGreen, pill)}, {Label("开", 36)})})});
+}
+
+// The pause overlay: resume, music and sound, over a dimmed screen that catches every touch.
+Json Pause() {
+    return Node(
+        "Pause",
+        {Stretch(),
+         Img(kDim, {.ray = true}),
+         {{"type", "PauseMenu"},
+          {"resumeBtn", "Card/ResumeBtn"},
+          {"musicToggle", "Card/Music/Toggle"},
+          {"soundToggle", "Card/Sound/Toggle"}}},
+        {Card("Card", {540, 600}, {0, 40}, kCard,
+              {Node("Title", {Rt({480, 90}, {0, 220}),
+                              Txt("暂停", 60, kGold, {.outline = kNavy, .outlineWidth = 5})}),
+               Switch("Music", "音乐", 90), Switch("Sound", "音效", -20),
+               Button("ResumeBtn", "继续游戏", kGreen, {400, 110}, {0, -190}, {.textSize = 44})})},
+        false);
 }
 
 Json TimeEnd() {
@@ -207,7 +250,9 @@ void Write(const std::filesystem::path& ui) {
           {"guideMesage", "GuideMessage"},
           {"gudieGesture", "Gesture"},
           {"survivorGuide", "SurvivorGuide"},
-          {"hitmanGuide", "HitmanGuide"}}},
+          {"hitmanGuide", "HitmanGuide"},
+          {"pauseMenu", "Pause"},
+          {"pauseBtn", "TopBar/PauseBtn"}}},
         {
             Node("WarningEdge",
                  {Stretch(),
@@ -259,6 +304,7 @@ void Write(const std::filesystem::path& ui) {
                    {"startSize", {1.4, 1.4, 1}},
                    {"endSize", {0.85, 0.85, 1}}}},
                  {}, false),
+            Pause(),
         });
     Save(ui, "BaseView/GameUIPanel.json", hud);
 }
