@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "app/Inspect.h"
 #include "app/MatchScript.h"
 
 namespace TovuApp {
@@ -27,6 +28,9 @@ const char* Usage() {
            "                                        render off screen and save frame N (of the\n"
            "                                        run, or after that moment of the first\n"
            "                                        match); --autoplay puts the bot in the seat\n"
+           "  tovu ... --open NAME                  open a panel or pop-up once the launch "
+           "settles\n"
+           "  tovu ... --ui-tree                    print the open screens as JSON at the end\n"
            "  tovu tables check                     validate every table and its references\n"
            "  tovu sim --matches N --level L --jobs J   balance simulation\n"
            "every command accepts --data-dir DIR and --assets DIR\n";
@@ -76,6 +80,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.autoplay = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--ui-tree") {
+            o.uiTree = true;
+        } else if (a == "--open") {
+            auto v = value(a);
+            if (!v)
+                return std::nullopt;
+            if (auto bad = Inspection::CheckName(*v)) {
+                error = *bad;
+                return std::nullopt;
+            }
+            o.open = *v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {

@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Inspect.h"
 #include "app/Sim.h"
 #include "app/StartUp.h"
 #include "app/TablesCheck.h"
@@ -62,13 +63,17 @@ int RunHeadless(const Options& o) {
     Engine::World world;
     if (o.seed)
         world.random().InitState(*o.seed);
+    const Inspection inspection(o);
+    inspection.Attach(world, o.frames < 0);
     auto load = world.LoadSceneAdditive("Main");
     Engine::HeadlessBackend backend;
     std::int64_t frames = Engine::RunLoop(world, backend, o.frames);
     if (load->failed())
         return 1;
-    std::printf("ran %lld frames (%.2f s of game time), %zu objects\n",
-                static_cast<long long>(frames), world.time().time, world.objectCount());
+    // The tree is the one document on stdout; the summary goes aside.
+    std::fprintf(o.uiTree ? stderr : stdout, "ran %lld frames (%.2f s of game time), %zu objects\n",
+                 static_cast<long long>(frames), world.time().time, world.objectCount());
+    inspection.Finish(stdout);
     return 0;
 }
 
@@ -102,6 +107,10 @@ int Main(int argc, char** argv) {
     auto throwaway = PrepareThrowawayData(*options);
     if (!PrepareFolders(*options))
         return 1;
+    if (std::string unready; !Inspection(*options).Ready(unready)) {
+        std::fprintf(stderr, "tovu: %s\n", unready.c_str());
+        return 2;
+    }
     // Held until the process ends; a second Tovu on the folder leaves everything in it alone.
     StartUp startUp(windowed);
     const fs::path& data = Engine::Application::persistentDataPath();

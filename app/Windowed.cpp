@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/Inspect.h"
 #include "app/MatchScript.h"
 #include "autoplay/BotPilot.h"
 #include "engine/core/Application.h"
@@ -76,8 +77,11 @@ int RunWindowed(const Options& o) {
     if (o.seed)
         world.random().InitState(*o.seed);
     script.BeforeLaunch();
+    const Inspection inspection(o);
+    inspection.Attach(world, false);
     auto load = world.LoadSceneAdditive("Main");
     RunFrames(world, backend, script, nullptr, o.frames, [](std::int64_t) { return false; });
+    inspection.Finish(stdout);
     if (!backend.graphicsError().empty()) {
         std::fprintf(stderr, "tovu: the renderer could not start: %s\n",
                      backend.graphicsError().c_str());
@@ -118,6 +122,8 @@ int RunScreenshot(const Options& o) {
         if (o.seed)
             world.random().InitState(*o.seed);
         script.BeforeLaunch();
+        const Inspection inspection(o);
+        inspection.Attach(world, false);
         auto load = world.LoadSceneAdditive("Main");
         // Only the last frames before the kept one are drawn: the game itself runs the same
         // with or without pictures, and the software rasteriser is slow.
@@ -133,6 +139,7 @@ int RunScreenshot(const Options& o) {
                 render.drawFrames = keep >= 0 && keep - done <= kDrawnBeforeShot;
                 return backend.captured() || script.missed();
             });
+        inspection.Finish(stdout);
         if (load->failed())
             return 1;
         if (!backend.graphicsError().empty()) {
@@ -160,8 +167,8 @@ int RunScreenshot(const Options& o) {
         std::fprintf(stderr, "tovu: screenshot not saved: %s\n", error.c_str());
         return 1;
     }
-    std::printf("saved frame %lld (%d x %d) to %s\n", static_cast<long long>(frames), shot.width,
-                shot.height, o.screenshot.c_str());
+    std::fprintf(o.uiTree ? stderr : stdout, "saved frame %lld (%d x %d) to %s\n",
+                 static_cast<long long>(frames), shot.width, shot.height, o.screenshot.c_str());
     return 0;
 }
 

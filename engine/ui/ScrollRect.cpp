@@ -35,8 +35,9 @@ void ScrollRect::Limits(Vector2& lo, Vector2& hi) const {
     lo = hi = {0, 0};
     if (!c || !v)
         return;
-    Vector2 pos(c->transform().localPosition());
+    // The rectangle first: asking for it lays the content out, which places it.
     UiRect cr = c->rect();
+    Vector2 pos(c->transform().localPosition());
     Vector2 cMin = pos + cr.min(), cMax = pos + cr.max();
     UiRect vr = v->rect();
     for (int a = 0; a < 2; ++a) {

@@ -158,6 +158,10 @@ void GameDataMan::SaveUnsaved() {
         SaveAll();
 }
 
+void GameDataMan::SaveTogether(const std::function<void()>& saves) {
+    Atomically(saves);
+}
+
 const Config::TutorialStage& GameDataMan::CurrentTutorial() const {
     return config_.TutorialFor(SaturatingAdd(gameWin, 1));
 }

@@ -21,6 +21,7 @@
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
+#include "ui/home/MatchStarter.h"
 
 namespace Tovu {
 
@@ -96,6 +97,12 @@ void GameMan::Awake() {
     if (!MatchHooks::ResultSink())
         MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
+    // The home screen's start button starts matches through this loader.
+    Engine::Ref<GameMan> self(this);
+    UI::MatchStarter::Install([self](const MatchParams& params) {
+        if (GameMan* g = self.get())
+            g->LoadPlayScene(params);
+    });
     if (DB::GameDataMan::Instance().CurrentTutorial().homeAtLaunch)
         UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
@@ -120,6 +127,7 @@ void GameMan::OnApplicationQuit() {
 }
 
 void GameMan::OnDestroy() {
+    UI::MatchStarter::Uninstall();
     if (MatchHooks::ResultSink() == &progressSink)
         MatchHooks::SetResultSink(nullptr);
     Engine::World& world = gameObject().world();

@@ -7,8 +7,9 @@ namespace {
 
 // Engine components: their strings are values (colours, sprites, texts), never references.
 const std::set<std::string, std::less<>> kEngineTypes = {
-    "RectTransform", "Image",        "Text",         "Button",       "CanvasGroup",
-    "Canvas",        "GesturePulse", "TextMatching", "MatchingIcon", "WarningEdge"};
+    "RectTransform",   "Image",        "Text",         "Button",      "CanvasGroup", "Canvas",
+    "GesturePulse",    "TextMatching", "MatchingIcon", "WarningEdge", "ScrollRect",  "RectMask",
+    "GridLayoutGroup", "ModelView"};
 // Fields of game components that are not references either.
 const std::set<std::string, std::less<>> kValueKeys = {"type", "joystickType", "text"};
 
@@ -110,6 +111,11 @@ Json Button(const std::string& name, const std::string& text, const std::string&
                   {"pressed", {{"color", "#D0D0D0"}}},
                   {"disabled", {{"color", "#9A9A9A"}}}}},
                 {Label(text, o.textSize)}, o.active);
+}
+
+Json Escape(Json node) {
+    node["components"].push_back({{"type", "EscapeButton"}});
+    return node;
 }
 
 Json Card(const std::string& name, const Json& size, const Json& pos, const std::string& color,

@@ -76,6 +76,9 @@ struct ButtonOpts {
 Json Button(const std::string& name, const std::string& text, const std::string& color,
             const Json& size, const Json& pos, const ButtonOpts& o = {});
 
+// `node` with an EscapeButton: Escape and the gamepad's back button press it.
+Json Escape(Json node);
+
 struct CardOpts {
     Json amin = {0.5, 0.5};
     List extra{};  // more components after the panel image

@@ -260,7 +260,8 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
     SendMsg(MsgType::OnGameOver);
     UIManager::Instance().HideView(std::string(Name(InnerViewType::WinPanel)));
     UIManager::Instance().PopView();
-    UIManager::Instance().PushMainPanel(Payload{coinCount, diamondCount});
+    // The home counters count up by what was paid: twice the reward after a video.
+    UIManager::Instance().PushMainPanel(Payload{coins, diamonds});
     Analytics().Event(
         Analytics().isSurvivor ? "BasePlay-SurvivorWin-GetReward" : "BasePlay-HitmanWin-GetReward",
         how);

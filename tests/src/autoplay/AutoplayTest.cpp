@@ -1,8 +1,11 @@
 // Whole matches with the bot pilot in the seat, through the game's scene flow and HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -63,6 +66,7 @@ protected:
         std::vector<std::string> lines;
         int startsBefore = 0, startsAfter = 0, booked = 0, readyEnds = 0;
         std::string firstLevelScene;
+        std::vector<std::string> events;  // the analytics events, in order
     };
     // A whole autoplay run as the command line makes it: a fresh save, a world of its own.
     static Run Play(std::uint32_t seed, int matches, int level, const char* side) {
@@ -90,14 +94,18 @@ protected:
             DB::DatabaseManager::Reopen();  // the model and its timers go before the world
         }
         Engine::Input::Instance().Reset();
+        std::ifstream in(data.path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            run.events.push_back(nlohmann::json::parse(line).value("event", ""));
         return run;
     }
 };
 
 // A new player's first three matches: GameMan launches the tutorial, the HUD counts in and
-// calls the match controller, the result views are claimed, the progress model books each one.
+// calls the match controller, the result views are claimed, the progress model books each one,
+// and the third starts from the home screen's start button (its side is the tutorial's).
 TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
-    const Run first = Play(21, 3, 0, "survivor");
+    const Run first = Play(21, 3, 0, "random");
     ASSERT_EQ(first.lines.size(), 3u);
     for (const std::string& line : first.lines)
         EXPECT_EQ(line.find("\"error\""), std::string::npos) << line;
@@ -110,8 +118,17 @@ TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
     // The HUD's start of play (its ReadyEnd call) came in every match; later tutorial matches
     // send it once more when their picture guide is dismissed.
     EXPECT_GE(first.readyEnds, 3);
+    // Back home after the second win the tutorial points at the start button, and the third
+    // match starts from it.
+    auto at = [&](std::string_view e) {
+        return std::find(first.events.begin(), first.events.end(), e) - first.events.begin();
+    };
+    const auto n = static_cast<std::ptrdiff_t>(first.events.size());
+    EXPECT_LT(at("Tutorial-Level2-BackHomePage"), at("Tutorial-Level3-ClickStartGame"));
+    EXPECT_LT(at("Tutorial-Level3-ClickStartGame"), n);
+    EXPECT_LT(at("Tutorial-Level3-ClickStartGame"), at("Tutorial-Level3-ShowTutorialImage"));
 
-    const Run second = Play(21, 3, 0, "survivor");
+    const Run second = Play(21, 3, 0, "random");
     EXPECT_EQ(first.lines, second.lines);
 }
 

@@ -83,8 +83,7 @@ TEST_F(ResultTest, WinPaysTheRankBonusAndTheSingleClaimAddsIt) {
     EXPECT_EQ(over.count, 1);
     Step(3);
     EXPECT_FALSE(LevelLoaded());
-    EXPECT_TRUE(Stack().empty());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "the home screen is not there yet"));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"MainPanel"});
     // Stored at once.
     Restart();
     Tovu::DB::GameDataMan::Forget();
@@ -125,6 +124,16 @@ TEST_F(ResultTest, AWatchedVideoDoublesTheRewardAndAClosedOneDoesNot) {
     ASSERT_TRUE(Click("Canvas/WinPanel/PanelRoot/DoubleGetBtn"));
     EXPECT_EQ(Model().coin, coin + 360);
     EXPECT_EQ(Model().diamond, diamond + 60);
+    // The home counters count up from before the match by what was paid, the doubled reward.
+    Step(2);
+    auto* coins = Engine::GameObject::Find("Canvas/MainPanel/TopBar/Coin/Count");
+    auto* diamonds = Engine::GameObject::Find("Canvas/MainPanel/TopBar/Diamond/Count");
+    ASSERT_TRUE(coins && diamonds);
+    EXPECT_EQ(coins->GetComponent<Engine::UI::Text>()->text(), std::to_string(coin));
+    EXPECT_EQ(diamonds->GetComponent<Engine::UI::Text>()->text(), std::to_string(diamond));
+    Seconds(6.5f);
+    EXPECT_EQ(coins->GetComponent<Engine::UI::Text>()->text(), std::to_string(coin + 360));
+    EXPECT_EQ(diamonds->GetComponent<Engine::UI::Text>()->text(), std::to_string(diamond + 60));
 }
 
 TEST_F(ResultTest, TheFirstWinGoesStraightOnToTheSecondTutorialMatch) {
