@@ -1,5 +1,5 @@
-// Renders the match HUD and the win view off screen, checks that they show something, and
-// leaves both pictures in build/screenshots/ for a person to look at.
+// Renders the match HUD and the win view off screen, checks that they show something in few
+// draw calls, and leaves both pictures in build/screenshots/ for a person to look at.
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -102,6 +102,10 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     ASSERT_EQ(hud.width, 720);
     ASSERT_EQ(hud.height, 1280);
     EXPECT_GT(Colours(hud), 12);
+    // Phones want few draw calls: the level, the characters and the HUD go out in batches
+    // (a frame like this one is about two dozen; one call per surface would be hundreds).
+    auto& render = world_.GetSystem<Engine::RenderSystem>();
+    EXPECT_LE(render.lastFrame().drawCalls, 100);
     Save(hud, "hud_mid_match.png");
 
     Tovu::MsgDispatcher::Send(Tovu::MsgType::StopCountDown);
@@ -109,6 +113,7 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     Model().GameEnd(true, false, 3, 0, 0);
     Engine::Bitmap win = Render(60 * 4);
     EXPECT_GT(Colours(win), 12);
+    EXPECT_LE(render.lastFrame().drawCalls, 100);
     // The win view's card covers the middle of the screen, unlike the HUD frame.
     const auto px = [](const Engine::Bitmap& b, int x, int y) {
         const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
