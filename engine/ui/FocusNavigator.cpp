@@ -67,10 +67,10 @@ void FocusNavigator::Load(FieldReader& f) {
     f.Read("ringWidth", ringWidth);
 }
 
-bool FocusNavigator::Reaches(const Selectable& widget) const {
+bool FocusNavigator::Reaches(const Selectable& widget) {
     if (!widget.IsInteractable() || !widget.gameObject().activeInHierarchy())
         return false;
-    const UiSystem* ui = gameObject().world().FindSystem<UiSystem>();
+    UiSystem* ui = gameObject().world().FindSystem<UiSystem>();
     if (!ui)
         return false;
     // What a tap at its centre would press.
@@ -78,7 +78,7 @@ bool FocusNavigator::Reaches(const Selectable& widget) const {
     return hit && HandlerAbove<IPointerClickHandler>(&hit->gameObject()) == &widget.gameObject();
 }
 
-std::vector<Selectable*> FocusNavigator::Reachable() const {
+std::vector<Selectable*> FocusNavigator::Reachable() {
     std::vector<Selectable*> all;
     std::vector<Selectable*> found;
     for (Transform* child : transform().children()) {
