@@ -91,7 +91,8 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    if (options->autoplay && !options->headless) {
+    // A screenshot run may put the bot in the seat; it renders off screen by itself.
+    if (options->autoplay && !options->headless && options->screenshot.empty()) {
         std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
         return 2;
     }
@@ -101,7 +102,8 @@ int Main(int argc, char** argv) {
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;
     }
-    // Bots never play on the player's own save unless --data-dir says so.
+    // Bots, screenshots and a chosen level never play on the player's own save unless
+    // --data-dir says so.
     auto throwaway = PrepareThrowawayData(*options);
     if (!PrepareFolders(*options))
         return 1;
@@ -128,7 +130,7 @@ int Main(int argc, char** argv) {
     Engine::RegisterEngineComponents();
     Tovu::RegisterGameComponents();
 
-    if (options->autoplay)
+    if (options->autoplay && options->screenshot.empty())
         return RunAutoplay(*options);
     if (!options->screenshot.empty())
         return RunScreenshot(*options);

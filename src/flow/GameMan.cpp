@@ -143,6 +143,11 @@ MatchParams GameMan::matchParams() const {
             survivorId, survivorLevel1, survivorLevel2};
 }
 
+void GameMan::SetStartType(int startType_) {
+    startType = startType_;
+    setup_.params.startType = startType_;
+}
+
 void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, int hitmanLevel2_,
                             int survivorId_, int survivorLevel1_, int survivorLevel2_) {
     startType = startType_;

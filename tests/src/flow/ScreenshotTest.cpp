@@ -19,14 +19,8 @@ class ScreenshotTest : public FlowTest::FlowTest {
 protected:
     static void SetUpTestSuite() {
         FlowTest::SetUpTestSuite();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Engine::WindowOptions o;
-        o.hidden = true;
-        o.fitToDisplay = false;
-        o.width = 720;
-        o.height = 1280;
         std::string error;
-        window_ = Engine::Window::Create(o, &error).release();
+        window_ = TestSupport::OffscreenWindow(error).release();
         if (!window_)
             skip_ = new std::string(error);
     }
@@ -55,7 +49,10 @@ protected:
     Engine::Bitmap Render(int frames) {
         Engine::Bitmap shot;
         backend_->CaptureFrame(rendered_ + frames, &shot);
+        // Only the last frames are drawn: the match runs the same without pictures.
+        auto& render = world_.GetSystem<Engine::RenderSystem>();
         for (int i = 0; i < frames; ++i) {
+            render.drawFrames = frames - i <= 2;
             Engine::Input::Instance().BeginFrame();
             backend_->BeginFrame(world_);
             world_.Step(backend_->FrameSeconds(world_));
