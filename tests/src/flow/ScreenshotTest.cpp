@@ -163,3 +163,30 @@ TEST_F(ScreenshotTest, CountInPauseLoseAndRevive) {
     EXPECT_GT(Colours(revive), 12);
     Save(revive, "revive_panel.png");
 }
+
+// The home screen at four wins, then with the settings folded out and the reward flight of a
+// won match under way.
+TEST_F(ScreenshotTest, TheHomeScreenItsSettingsAndTheRewardFlight) {
+    SetWins(4);
+    Model().gameCount = 4;
+    Launch();
+    Engine::Bitmap home = Render(60);
+    EXPECT_GT(Colours(home), 12);
+    Save(home, "home.png");
+
+    ASSERT_TRUE(Click("Canvas/MainPanel/TopBar/Setting/Gear"));
+    Engine::Bitmap settings = Render(45);
+    Save(settings, "home_settings.png");
+    // The fold-out list lies under the gear, over what was the home page.
+    const auto px = [](const Engine::Bitmap& b, int x, int y) {
+        const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    EXPECT_NE(px(home, 660, 200), px(settings, 660, 200));
+
+    Tovu::UI::UIManager::Instance().PopView();
+    Tovu::UI::UIManager::Instance().PushMainPanel(Tovu::Payload{180, 30});
+    Engine::Bitmap flight = Render(90);
+    EXPECT_GT(Colours(flight), 12);
+    Save(flight, "home_reward_flight.png");
+}
