@@ -19,6 +19,9 @@ struct MatchResult {
     int rescues = 0;
     float duration = 0;      // seconds of hunt
     float longestStuck = 0;  // longest time any bot stood still while meant to move, s
+    // Matches played before this one on the other side than asked (a lost match's restart draws
+    // the side again), played out and booked but not reported.
+    int otherSide = 0;
 };
 
 // One line: JSON for tools, else aligned words for people.
