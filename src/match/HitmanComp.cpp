@@ -574,15 +574,18 @@ Engine::Sequence HitmanComp::GunStunSequence() {
     co_await Engine::Wait(1.0);
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("GetDizziness");
-    DestroyRef(dizzyEffect_);
-    if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
-        dizzyEffect_ = Engine::Instantiate(*gp->sp_dizziness, &transform());
+    if (GamePlayComp* gp = Controller()) {
+        gp->ReturnEffect(gp->sp_dizziness, dizzyEffect_);
+        dizzyEffect_ = gp->TakeEffect(gp->sp_dizziness, transform());
         if (dizzyEffect_)
             dizzyEffect_->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(P().S3SkillEffectTime);
-    DestroyRef(dizzyEffect_);
     GamePlayComp* gp = Controller();
+    if (gp)
+        gp->ReturnEffect(gp->sp_dizziness, dizzyEffect_);
+    else
+        DestroyRef(dizzyEffect_);
     // A result decided during the stun keeps the hitman where the closing scene put it.
     if (gp && gp->isGameEnd)
         co_return;
@@ -627,13 +630,16 @@ Engine::Sequence HitmanComp::BananaSequence() {
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
-    if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
-        fx = Engine::Instantiate(*gp->sp_dizziness, &transform());
+    if (GamePlayComp* gp = Controller()) {
+        fx = gp->TakeEffect(gp->sp_dizziness, transform());
         if (fx)
             fx->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(1.5);
-    DestroyRef(fx);
+    if (GamePlayComp* gp = Controller())
+        gp->ReturnEffect(gp->sp_dizziness, fx);
+    else
+        DestroyRef(fx);
     if (hitmanState != HitmanState::MOVE)
         co_return;
     PlayAnim("GetUp");
