@@ -272,9 +272,13 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
     world_.random().InitState(seed);
     MatchResult r = PlayMatch(seed, level, side);
     const bool sideAsked = side == "survivor" || side == "hitman";
+    int otherSide = 0;
     for (int tries = 1; tries < kSideTries && sideAsked && r.result != "error" && r.side != side;
-         ++tries)
+         ++tries) {
+        ++otherSide;
         r = PlayMatch(seed, level, side);
+    }
+    r.otherSide = otherSide;
     return r;
 }
 

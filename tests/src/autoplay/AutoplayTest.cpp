@@ -14,6 +14,7 @@
 #include "core/MsgDispatcher.h"
 #include "core/Saturate.h"
 #include "db/DatabaseManager.h"
+#include "db/GameDataMan.h"
 #include "db/PropertiesHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
@@ -159,7 +160,11 @@ TEST_F(AutoplayMatch, SoakEveryMatchEndsCleanly) {
         for (int i = 0; i < matches; ++i) {
             const int level = 1 + (i * 7) % levels;
             const char* side = i % 2 ? "hitman" : "survivor";
+            const int booked = DB::GameDataMan::Instance().gameCount;
             const MatchResult r = runner.PlayOne(1000 + static_cast<std::uint32_t>(i), level, side);
+            // Matches played on the other side first are booked, and the report says so.
+            EXPECT_EQ(DB::GameDataMan::Instance().gameCount - booked, 1 + r.otherSide)
+                << FormatLine(r, false);
             ASSERT_NE(r.result, "error") << FormatLine(r, false);
             EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
             EXPECT_EQ(r.level, level);
