@@ -11,6 +11,8 @@ int RunTablesCheck(Tovu::Config::ConfigMan& tables, std::FILE* out) {
     // Every problem is printed below; the load log would only say each twice.
     Engine::Log::SetConsoleEnabled(false);
     std::vector<TableProblem> problems = TableValidator(tables).Run();
+    const std::vector<TableProblem>& tutorial = tables.TutorialScript().problems();
+    problems.insert(problems.end(), tutorial.begin(), tutorial.end());
     Engine::Log::SetConsoleEnabled(true);
     for (const TableProblem& p : problems)
         std::fprintf(out, "%s\n", TableValidator::Format(p).c_str());

@@ -104,6 +104,14 @@ GameDataMan::~GameDataMan() {
     config_.SetWinCountSource({});
 }
 
+const Config::TutorialStage& GameDataMan::CurrentTutorial() const {
+    return config_.TutorialFor(gameWin + 1);
+}
+
+const Config::TutorialStage& GameDataMan::WonTutorial() const {
+    return config_.TutorialFor(gameWin);
+}
+
 std::string GameDataMan::CurDayStr() {
     return GameClock::DayString();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "config/Tutorial.h"
 #include "db/ProgressRecords.h"
 #include "db/PropertiesHelper.h"
 #include "engine/core/Math.h"
@@ -124,6 +125,12 @@ public:
     int MaxRankId() const { return maxRankId; }
     // The tables this model reads.
     Config::ConfigMan& config() const { return config_; }
+
+    // What the tutorial does in the player's next match (during a match: this one, until its
+    // result is booked). The home screen and the match views ask this, not the win count.
+    const Config::TutorialStage& CurrentTutorial() const;
+    // The stage of the level the player has won last, which a claim after a win reads.
+    const Config::TutorialStage& WonTutorial() const;
 
     // Trials.
     void StartTrial(bool isHitman, int heroId);

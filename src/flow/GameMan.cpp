@@ -97,14 +97,14 @@ void GameMan::Awake() {
         if (GameMan* g = self.get())
             g->LoadPlayScene(params);
     });
-    if (Wins() >= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().homeAtLaunch)
         UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
     Engine::Time::SetTargetFrameRate(60);
 }
 
 void GameMan::Start() {
-    if (Wins() <= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().matchAtLaunch)
         LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
 }
 

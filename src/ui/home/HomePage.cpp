@@ -27,7 +27,6 @@ namespace Tovu::UI {
 
 using HomeUi::Analytics;
 using HomeUi::Data;
-using HomeUi::Listen;
 
 namespace Tweens = Engine::Tweens;
 

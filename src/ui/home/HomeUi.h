@@ -21,11 +21,6 @@ inline AnayticsManager& Analytics() {
     return AnayticsManager::Instacce();
 }
 
-inline void Listen(const Engine::Ref<Engine::UI::Button>& button, std::function<void()> fn) {
-    if (button)
-        button->onClick.AddListener(std::move(fn));
-}
-
 // Shows `sprite` at its own pixel size.
 inline void ShowSprite(Engine::UI::Image* image, const Engine::UI::SpritePtr& sprite) {
     if (!image)

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 
+#include "TestSupport.h"
 #include "app/TablesCheck.h"
 #include "engine/core/Resources.h"
 
@@ -61,6 +62,23 @@ TEST(TablesCheck, TheShippedTablesAreClean) {
     EXPECT_EQ(rc, 0);
     EXPECT_NE(out.find("tables check: 17 tables,"), std::string::npos) << out;
     EXPECT_NE(out.find("no problems"), std::string::npos);
+}
+
+// The designer's check also reads the tutorial script of the asset folder it is given.
+TEST(TablesCheck, ABrokenTutorialScriptIsReportedByItsKey) {
+    TestSupport::TempDir assets;
+    TestSupport::WriteFile(assets.path() / "data" / "Tutorial.json",
+                           R"({"levels": [{"level": 1, "hitmanAttack": false}]})");
+    ConfigMan tables;
+    Engine::Resources::SetRoot(assets.path());
+    tables.TutorialScript();
+    Engine::Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
+    int rc = -1;
+    const std::string out = Capture(tables, rc);
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(out.find("data/Tutorial.json:0:levels[0].hitmanAttack: unknown key"),
+              std::string::npos)
+        << out;
 }
 
 TEST(TablesCheck, ABrokenFixtureIsReportedByTableLineAndColumn) {
