@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -144,6 +145,13 @@ public:
     void LoadTryInfo();
     // Seconds left of the side's trial (0 when none).
     int TrialSecondsLeft(bool isHitman) const;
+    // Ends the side's trial (its timer too) without a message or a store: the caller stores it
+    // together with what ended it.
+    void ClearTrial(bool isHitman);
+
+    // Runs `writes` (calls of the Save operations) as one transaction, under the same rule as
+    // every save: a failure is logged and the model stores all of itself with its next save.
+    void SaveTogether(const std::function<void()>& writes);
 
     // Tasks, achievements and sign-in.
     void InitTask();
