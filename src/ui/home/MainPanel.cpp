@@ -135,6 +135,10 @@ void MainPanel::OnExit() {
 
 void MainPanel::OnResume() {
     gameObject().SetActive(true);
+    // A trial offer that fell due while a panel stood above comes again a little later.
+    if (characterTryButton && !characterTryButton->gameObject().activeSelf() &&
+        characterTryButton->timerTid == -1)
+        characterTryButton->ShowAfter(Engine::Random::Range(6, 12));
     if (homePage)
         homePage->Init(true);
     if (shopPage)

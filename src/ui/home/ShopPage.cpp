@@ -244,8 +244,12 @@ void ShopPage::OnModChanged(const Payload& param) {
             supervisorStatus->Init(id);
             supervisorStatus->gameObject().SetActive(true);
         }
-        (isSurvivor ? data.curSurvivorId : data.curHitmanId) = id;
-        data.SaveCurSelectCharacter();
+        // Stored only when it changes: opening the shop writes nothing.
+        int& current = isSurvivor ? data.curSurvivorId : data.curHitmanId;
+        if (current != id) {
+            current = id;
+            data.SaveCurSelectCharacter();
+        }
         return;
     }
     if (obtain == "ad") {
