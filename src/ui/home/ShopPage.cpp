@@ -26,10 +26,18 @@ namespace Tweens = Engine::Tweens;
 namespace {
 
 // Table text keeps line breaks as the two characters backslash and n.
-std::string WithLineBreaks(std::string text) {
-    for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at))
-        text.replace(at, 2, "\n");
-    return text;
+std::string WithLineBreaks(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
 }
 
 void SetText(const Engine::Ref<Engine::UI::Text>& text, const std::string& value) {

@@ -48,10 +48,6 @@ protected:
         auto* t = go ? go->GetComponent<Engine::UI::Text>() : nullptr;
         return t ? t->text() : "<none>";
     }
-    Tovu::UI::ShopPage& Shop() {
-        return *Find(std::string(kShop).substr(0, std::string(kShop).size() - 1))
-                    ->GetComponent<Tovu::UI::ShopPage>();
-    }
     // Waits for the offline advert of `placement` and watches it to the end.
     void WatchAdvert() { Seconds(5.5f); }
 };
@@ -107,7 +103,7 @@ TEST_F(ShopScreen, EachObtainTypeShowsItsUnlockPanel) {
     SetTable(
         "SurvivorInfo",
         "Id,NameEN,NameCN,Icon,Model,Des,Des_Skill,Icon_Skin,Rare,ObtainType,UnlockCost,Health\n"
-        "1,A,甲,Survivor1,Survivor1,a,a,s,1,ad,0,100\n"
+        "1,A,甲,Survivor1,Survivor1,one\\ntwo,a,s,1,ad,0,100\n"
         "2,B,乙,Survivor2,Survivor2,b,b,s,2,ad,3,90\n"
         "3,C,丙,Survivor3,Survivor3,c,c,s,3,cost,300,100\n"
         "4,D,丁,Survivor4,Survivor4,d,d,s,3,rank,6,120\n"
@@ -133,6 +129,8 @@ TEST_F(ShopScreen, EachObtainTypeShowsItsUnlockPanel) {
         EXPECT_EQ(log.Contains(Engine::LogLevel::Error, "类型不存在:gift"), c.id == 6);
         EXPECT_EQ(Model().curSurvivorId, 1) << "a character not owned is never selected";
     }
+    EXPECT_EQ(TextOf(std::string(kShop) + "Info/Des"), "one\ntwo")
+        << "a written \\n breaks the line";
     Tovu::MsgDispatcher::Send(MsgType::OnSelectCharacter, Payload{2});
     EXPECT_EQ(TextOf(std::string(kShop) + "AdBuy/Bar/Progress"), "0/3");
     Tovu::MsgDispatcher::Send(MsgType::OnSelectCharacter, Payload{5});
