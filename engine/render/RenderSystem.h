@@ -95,7 +95,7 @@ private:
     };
     struct FrameLists;
     Matrix4x4 ShadowMatrix(const Camera& cam, const Vector3& lightDirection) const;
-    World& world_;
+    [[maybe_unused]] World& world_;
     std::unique_ptr<FrameLists> lists_;
     std::unique_ptr<GLRenderer> gl_;
     std::vector<Camera*> cameras_;
