@@ -59,4 +59,17 @@ const Level::Row* ConfigMan::LevelRow(int level) {
     return table.NumRows() ? table.GetAt(table.NumRows() - 1) : nullptr;
 }
 
+const Tutorial& ConfigMan::TutorialScript() {
+    if (!tutorial_) {
+        const std::string resource = "data/Tutorial.json";
+        std::string error;
+        std::optional<std::string> text = Engine::Resources::LoadText(resource, &error);
+        // Without its script every level is a plain match; the fault is on record.
+        tutorial_ = text ? Tutorial::Parse(*text, resource) : Tutorial::Missing(resource, error);
+        for (const TableProblem& p : tutorial_->problems())
+            Engine::Log::Error("{}:{}:{}: {}", p.resource, p.line, p.column, p.message);
+    }
+    return *tutorial_;
+}
+
 }  // namespace Tovu::Config

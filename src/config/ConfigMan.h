@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/Tutorial.h"
 #include "config/tables/AllTables.h"
 
 namespace Tovu::Config {
@@ -50,6 +51,13 @@ public:
     const Level::Row* LevelRow(int level);
     // The Level row of the player's next match (wins + 1).
     const Level::Row* GetCurLevelInfo() { return LevelRow(WinCount() + 1); }
+    // The tutorial script ("data/Tutorial.json"), read the first time it is asked for.
+    const Tutorial& TutorialScript();
+    // What the tutorial does in match `level`; the plain stage past the tutorial.
+    const TutorialStage& TutorialFor(int level) { return TutorialScript().ForLevel(level); }
+    // The tutorial stage of the player's next match (during a match: this one, until its
+    // result is booked).
+    const TutorialStage& GetCurTutorial() { return TutorialFor(WinCount() + 1); }
     // Where the win count comes from; the progress model installs itself here.
     void SetWinCountSource(std::function<int()> source) { winCount_ = std::move(source); }
     void SetWinCount(int wins) {
@@ -68,6 +76,7 @@ private:
     std::function<int()> winCount_;
     std::map<std::string, std::unique_ptr<IConfigLoad>, std::less<>> configsDic;
     std::map<std::string, std::vector<TableProblem>, std::less<>> missing_;
+    std::optional<Tutorial> tutorial_;
 };
 
 }  // namespace Tovu::Config

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "config/ConfigMan.h"
+#include "core/Saturate.h"
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "effects/MaterialsManager.h"
@@ -27,6 +28,11 @@ namespace {
 
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
+}
+
+// The number of the next match; a stored win count may be anything.
+int NextLevel() {
+    return SaturatingAdd(Wins(), 1);
 }
 
 // The level's match controller as the flow drives it.
@@ -90,18 +96,26 @@ void GameMan::Awake() {
     if (!MatchHooks::ResultSink())
         MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
-    if (Wins() >= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().homeAtLaunch)
         UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
     Engine::Time::SetTargetFrameRate(60);
 }
 
 void GameMan::Start() {
-    if (Wins() <= 2)
+    if (DB::GameDataMan::Instance().CurrentTutorial().matchAtLaunch)
         LoadPlayScene(0, 1, 1, 1, 1, 1, 1);
 }
 
 void GameMan::OnApplicationQuit() {
+    if (DB::GameDataMan* data = DB::GameDataMan::InstanceOrNull()) {
+        data->SaveUnsaved();
+        if (data->HasUnsavedProgress())
+            Engine::Log::Error(
+                "Quitting with progress that could not be saved: GameCount {}, GameWin {}, Coin "
+                "{}, Diamond {} are lost",
+                data->gameCount, data->gameWin, data->coin, data->diamond);
+    }
     DB::DatabaseManager::Instance().Close();
 }
 
@@ -132,7 +146,7 @@ void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, in
     survivorLevel2 = survivorLevel2_;
     SoundManager::PauseMusic();
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MatchingPanel));
-    setup_ = MakeMatchSetup(matchParams(), Wins() + 1);
+    setup_ = MakeMatchSetup(matchParams(), NextLevel());
     loading_ = true;
     StartSequence(LoadLevel());
 }

@@ -24,7 +24,9 @@ MatchSetup MakeMatchSetup(const MatchParams& params, int level) {
     MatchSetup setup;
     setup.level = level;
     setup.params = params;
-    setup.levelRow = Config::ConfigMan::Instance().LevelRow(level);
+    Config::ConfigMan& config = Config::ConfigMan::Instance();
+    setup.levelRow = config.LevelRow(level);
+    setup.tutorial = config.TutorialFor(level);
     if (setup.levelRow)
         setup.mapName = setup.levelRow->MapName;
 
@@ -38,8 +40,8 @@ MatchSetup MakeMatchSetup(const MatchParams& params, int level) {
     setup.botHitmanSkin = LeadingInt(roster.aiHitmanSkin, 1);
     setup.botHitmanLevel = LeadingInt(roster.aiHitmanLevel, 1);
     setup.botHitmanRows = roster.hitManEntityRows;
-    // The tutorial's first two levels have one and two survivors; later ones one per AI slot.
-    const int survivors = level == 1 ? 1 : level == 2 ? 2 : roster.survivorCount + 1;
+    const int survivors =
+        setup.tutorial.survivors > 0 ? setup.tutorial.survivors : roster.survivorCount + 1;
     for (int i = 1; i < survivors; ++i)
         setup.botSurvivors.push_back(roster.RandomSurvivorAIInfo());
     return setup;

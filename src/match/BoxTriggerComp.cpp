@@ -32,8 +32,7 @@ void BoxTriggerComp::SetHasKey(bool has) {
 
 void BoxTriggerComp::Init(GamePlayComp& comp) {
     gamePlayComp = &comp;
-    const int gameWin = comp.setup.wins();
-    ShowChild(transform(), "Arrow", gameWin == 0 || gameWin == 1);
+    ShowChild(transform(), "Arrow", comp.setup.tutorial.boxArrows);
 }
 
 void BoxTriggerComp::PlayOpenAnim(bool isPlayer) {

@@ -27,6 +27,7 @@
 #include "match/Parameters.h"
 #include "match/SpeedUpComp.h"
 #include "match/SurvivorComp.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -98,10 +99,6 @@ std::vector<const Engine::Template*> LoadTemplateList(Engine::FieldReader& f,
     return out;
 }
 
-void ReportEvent(std::string_view name) {
-    AnayticsManager::Instacce().Event(name);
-}
-
 void ReportEvent(std::string_view name, int level, std::string_view reason) {
     AnayticsManager::Instacce().Event(
         name, AnalyticsValues{{"level", std::to_string(level)}, {"reason", std::string(reason)}});
@@ -158,6 +155,11 @@ void GamePlayComp::Awake() {
 void GamePlayComp::OnDestroy() {
     if (_instance == this)
         _instance = nullptr;
+}
+
+void GamePlayComp::GuideMoment(std::string_view moment) const {
+    if (const int step = setup.tutorial.GuideStep(moment))
+        MsgDispatcher::Send(MsgType::GuideStep, Payload{step});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,7 +337,6 @@ void GamePlayComp::Prepare() {
 
 void GamePlayComp::CreateSurvivors() {
     survivorComps.clear();
-    const int gameWin = setup.wins();
     const int count = 1 + static_cast<int>(setup.botSurvivors.size());
     if (bornPoints.empty()) {
         Engine::Log::Error("GamePlayComp: level \"{}\" has no spawn points", sceneName);
@@ -354,7 +355,7 @@ void GamePlayComp::CreateSurvivors() {
             info = &setup.botSurvivors[static_cast<std::size_t>(i - 1)];
             id = ParseInt(info->skinId, 1);
         }
-        const int slot = (gameWin == 1 ? i : start + i) % points;
+        const int slot = (setup.tutorial.spawnsInOrder ? i : start + i) % points;
         int tmplIndex = id - 1;
         if (tmplIndex < 0 || tmplIndex >= static_cast<int>(survivorTemplates.size()) ||
             !survivorTemplates[static_cast<std::size_t>(tmplIndex)]) {
@@ -454,9 +455,8 @@ void GamePlayComp::ChangeToHitman(int survivorIndex, int templateIndex) {
 
 Engine::Sequence GamePlayComp::HitmanChangeSequence() {
     co_await Engine::Wait(0.1);
-    const int gameWin = setup.wins();
     const int count = static_cast<int>(survivorComps.size());
-    bool noHitman = gameWin == 0;
+    bool noHitman = !setup.tutorial.hitman;
     if (!noHitman && count == 0) {
         Engine::Log::Error("GamePlayComp: no survivor to turn into the hitman");
         noHitman = true;
@@ -478,12 +478,10 @@ Engine::Sequence GamePlayComp::HitmanChangeSequence() {
         } else if (count < 2) {
             // A bot hitman needs a bot survivor to turn; the roster gave none.
             Engine::Log::Error("GamePlayComp: level {} has no bot survivor to become the hitman",
-                               gameWin + 1);
+                               setup.level);
             noHitman = true;
         } else {
             randIdx = Engine::Random::Range(1, count);
-            if (startType == 0 && gameWin == 1)
-                randIdx = 1;
             templateIndex = aiSkin - 1;
         }
     }
@@ -557,8 +555,7 @@ void GamePlayComp::HuntOpening() {
     if (allBoxesGo)
         allBoxesGo->SetActive(true);
     MsgDispatcher::Send(MsgType::ShowGuideGesture);
-    if (setup.wins() == 1)
-        MsgDispatcher::Send(MsgType::GuideStep, Payload{4});
+    GuideMoment("huntStarts");
     ShowGuideArrow(true);
     SoundManager::PlayMusic(selfIsHitman ? AudioTypes::AT_HitmanBG : AudioTypes::AT_SurvivorBG);
 }
@@ -585,11 +582,7 @@ void GamePlayComp::EnterDoorOpen() {
         for (ExitComp* e : exits)
             e->gameObject().SetActive(true);
     }
-    const int gameWin = setup.wins();
-    if (gameWin == 0)
-        ReportEvent(Analytics::kL1OpenDoor);
-    else if (gameWin == 1)
-        ReportEvent(Analytics::kL2OpenDoor);
+    SendTutorialEvent(setup.tutorial, "gatesOpen");
 }
 
 Engine::Sequence GamePlayComp::DoorSequence() {
@@ -630,8 +623,7 @@ Engine::Sequence GamePlayComp::DoorSequence() {
         if (!survivorComps.empty())
             survivorComps[0]->PlayAnim("Run");
     }
-    if (setup.wins() == 0)
-        MsgDispatcher::Send(MsgType::GuideStep, Payload{3});
+    GuideMoment("gatesOpen");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -693,11 +685,7 @@ Engine::Sequence GamePlayComp::HitmanWinSequence(int kills) {
 
 Engine::Sequence GamePlayComp::SurvivorWinSequence(int keys, Engine::Ref<SurvivorComp> survivor) {
     MsgDispatcher::Send(MsgType::StopCountDown);
-    const int gameWin = setup.wins();
-    if (gameWin == 0)
-        ReportEvent(Analytics::kL1Escape);
-    else if (gameWin == 1)
-        ReportEvent(Analytics::kL2Escape);
+    SendTutorialEvent(setup.tutorial, "escape");
     if (hitmanComp) {
         hitmanComp->HitmanEnd();
         hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});

@@ -154,6 +154,10 @@ public:
     void BoxTriggerMap(std::vector<Engine::Transform*>& out) const;
     void SurvivorMap(std::vector<IdPos>& out) const;
 
+    // Shows the tutorial's guide step for `moment` (see the tutorial script), if the level has
+    // one.
+    void GuideMoment(std::string_view moment) const;
+
     // Skill forwarding from the skill button.
     void OnTriggerSkill();
     SurvivorComp* RandomSurvivor() const;

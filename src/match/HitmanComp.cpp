@@ -101,7 +101,7 @@ Engine::Transform* HitmanComp::LevelRoot() const {
 
 void HitmanComp::Init(GamePlayComp& gp) {
     gamePlayComp = &gp;
-    killDis = gp.setup.wins() == 1 ? -1.0f : P().killDis;
+    killDis = gp.setup.tutorial.hitmanAttacks ? P().killDis : -1.0f;
 }
 
 void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {

@@ -2,6 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "config/Tutorial.h"
+
+#include "config/Tutorial.h"
+
 namespace Tovu {
 
 namespace Config {
@@ -49,6 +53,7 @@ struct MatchSetup {
     int botHitmanSkin = 1;                       // the bot hitman's HitmanInfo id
     int botHitmanLevel = 1;                      // its level on both tracks
     AIEntityRowList botHitmanRows;               // its entity set
+    Config::TutorialStage tutorial;              // what the tutorial does in this level
 
     // The player's wins before this match, as the analytics report them.
     int wins() const { return level - 1; }

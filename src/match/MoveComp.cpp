@@ -77,8 +77,8 @@ void MoveComp::OnTouchDown() {
         gp->ShowGuideArrow(false);
     if (isFrist) {
         isFrist = false;
-        if (gp && gp->setup.wins() == 0)
-            MsgDispatcher::Send(MsgType::GuideStep, {1});
+        if (gp)
+            gp->GuideMoment("firstTouch");
     }
 }
 

@@ -25,6 +25,7 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -565,8 +566,8 @@ void SurvivorComp::OnTriggerEnter(Engine::Collider& other) {
             if (keyed) {
                 ++ownKey;
                 const GamePlayComp* gp = Controller();
-                if (ownKey == 1 && gp && gp->setup.wins() == 0)
-                    MsgDispatcher::Send(MsgType::GuideStep, {2});
+                if (ownKey == 1 && gp)
+                    gp->GuideMoment("firstKey");
             }
         }
     }
@@ -642,8 +643,8 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
 
 void SurvivorComp::Climb(Engine::Transform& threshold) {
     ++jumpCount;
-    if (const GamePlayComp* gp = Controller(); gp && gp->setup.wins() == 1)
-        AnayticsManager::Instacce().Event(Analytics::kL2Climb, std::to_string(jumpCount));
+    if (const GamePlayComp* gp = Controller())
+        SendTutorialEvent(gp->setup.tutorial, "climb", std::to_string(jumpCount));
     Vector3 tf = threshold.forward();
     float side = glm::dot(transform().forward(), tf) > 0 ? 1.8f : -1.8f;
     Vector3 target = threshold.position() + tf * side;

@@ -42,35 +42,7 @@ inline constexpr std::string_view kRewardDouble = "double";
 inline constexpr std::string_view kIdentitySurvivor = "Survivor";
 inline constexpr std::string_view kIdentityHitman = "Hitman";
 
-// Tutorial (first four matches).
-inline constexpr std::string_view kL1Ready = "Tutorial-Level1-Ready";
-inline constexpr std::string_view kL1Start = "Tutorial-Level1-Start";
-inline constexpr std::string_view kL1GetKey = "Tutorial-Level1-GetKey";
-inline constexpr std::string_view kL1OpenDoor = "Tutorial-Level1-OpenDoor";
-inline constexpr std::string_view kL1Escape = "Tutorial-Level1-Escape";
-inline constexpr std::string_view kL1WinPage = "Tutorial-Level1-WinPage";
-inline constexpr std::string_view kL1GetReward = "Tutorial-Level1-GetReward";
-inline constexpr std::string_view kL2ShowTutorialImage = "Tutorial-Level2-ShowTutorialImage";
-inline constexpr std::string_view kL2Start = "Tutorial-Level2-Start";
-inline constexpr std::string_view kL2GetKey = "Tutorial-Level2-GetKey";
-inline constexpr std::string_view kL2Climb = "Tutorial-Level2-Climb";
-inline constexpr std::string_view kL2OpenDoor = "Tutorial-Level2-OpenDoor";
-inline constexpr std::string_view kL2Escape = "Tutorial-Level2-Escape";
-inline constexpr std::string_view kL2WinPage = "Tutorial-Level2-WinPage";
-inline constexpr std::string_view kL2GetReward = "Tutorial-Level2-GetReward";
-inline constexpr std::string_view kL2BackHomePage = "Tutorial-Level2-BackHomePage";
-inline constexpr std::string_view kL3ShowTutorialImage = "Tutorial-Level3-ShowTutorialImage";
-inline constexpr std::string_view kL3Start = "Tutorial-Level3-Start";
-inline constexpr std::string_view kL3KillSurvivor = "Tutorial-Level3-KillSurvivor";
-inline constexpr std::string_view kL3WinPage = "Tutorial-Level3-WinPage";
-inline constexpr std::string_view kL3FailPage = "Tutorial-Level3-FailPage";
-inline constexpr std::string_view kL3Retry = "Tutorial-Level3-Retry";
-inline constexpr std::string_view kL3ClickStartGame = "Tutorial-Level3-ClickStartGame";
-inline constexpr std::string_view kL3BackHomePage = "Tutorial-Level3-BackHomePage";
-inline constexpr std::string_view kL3ClickRankButton = "Tutorial-Level3-ClickRankButton";
-inline constexpr std::string_view kL3ShowRankPage = "Tutorial-Level3-ShowRankPage";
-inline constexpr std::string_view kL3ClickReward = "Tutorial-Level3-ClickReward";
-inline constexpr std::string_view kL3BackHomeFromRank = "Tutorial-Level3-BackHomeFromRank";
-inline constexpr std::string_view kL4ClickStartGame = "Tutorial-Level4-ClickStartGame";
+// The tutorial's events ("Tutorial-Level1-Ready", ...) are named per level and moment by the
+// tutorial script, assets/data/Tutorial.json.
 
 }  // namespace Tovu::Analytics

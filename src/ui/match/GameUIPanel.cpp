@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "match/TutorialMoments.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
@@ -19,6 +20,10 @@ namespace {
 
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
+}
+
+const Config::TutorialStage& Tutorial() {
+    return DB::GameDataMan::Instance().CurrentTutorial();
 }
 
 AnayticsManager& Analytics() {
@@ -151,18 +156,12 @@ void GameUIPanel::OnEnter(const Payload& param) {
     RegisterMsg<&GameUIPanel::HShowGuideGesture>(MsgType::ShowGuideGesture);
     RegisterMsg<&GameUIPanel::HHideGuideGesture>(MsgType::HideGuideGesture);
 
-    const int wins = Wins();
-    if (wins == 0) {
-        Analytics().Event("Tutorial-Level1-Ready");
-    } else if (wins == 1) {
-        if (survivorGuide)
-            survivorGuide->Show();
-        Analytics().Event("Tutorial-Level2-ShowTutorialImage");
-    } else if (wins == 2) {
-        if (hitmanGuide)
-            hitmanGuide->Show();
-        Analytics().Event("Tutorial-Level3-ShowTutorialImage");
-    }
+    const std::string& picture = Tutorial().guidePicture;
+    if (GameGuide* guide = picture == "survivor" ? survivorGuide.get()
+                           : picture == "hitman" ? hitmanGuide.get()
+                                                 : nullptr)
+        guide->Show();
+    SendTutorialEvent(Tutorial(), "hudOpens");
     Analytics().basePage = "InGamingPage";
     Analytics().curPage = "InGamingPage";
 }
@@ -228,21 +227,15 @@ void GameUIPanel::OnGameOver() {
 }
 
 void GameUIPanel::OnCountDownOver() {
-    const int wins = Wins();
-    if (wins == 0)
-        Analytics().Event("Tutorial-Level1-Start");
-    else if (wins == 1)
-        Analytics().Event("Tutorial-Level2-Start");
-    else if (wins == 2)
-        Analytics().Event("Tutorial-Level3-Start");
+    SendTutorialEvent(Tutorial(), "countInEnds");
     if (onCountDownOver)
         onCountDownOver();
 }
 
 void GameUIPanel::OnGameReady() {
+    if (!Tutorial().guidePicture.empty())
+        return;  // this tutorial match starts when its guide picture closes
     const int wins = Wins();
-    if (wins == 1 || wins == 2)
-        return;  // these tutorial matches start when their guide picture closes
     if (countDown)
         countDown->StartCountDown();
     if (onReadyOver)

@@ -13,7 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
-#include "services/AnayticsManager.h"
+#include "match/TutorialMoments.h"
+#include "ui/framework/UIAnimTool.h"
 #include "ui/match/UiRefs.h"
 
 namespace Tovu::UI {
@@ -24,57 +25,8 @@ namespace Tweens = Engine::Tweens;
 
 namespace {
 
-int Wins() {
-    return DB::GameDataMan::Instance().gameWin;
-}
-
-AnayticsManager& Analytics() {
-    return AnayticsManager::Instacce();
-}
-
-// A spin about the screen axis from the current angle by `degrees`.
-Tween& SpinZ(Engine::Transform& t, float degrees, float seconds) {
-    const float from = t.localEulerAngles().z;
-    return Tweens::FloatFromTo(
-               from, from + degrees,
-               [&t](float z) {
-                   t.SetLocalEulerAngles({0, 0, z});
-               },
-               seconds)
-        .SetTarget(t.gameObject());
-}
-
-Tween& RotateZTo(Engine::Transform& t, float to, float seconds) {
-    const float from = t.localEulerAngles().z;
-    return Tweens::FloatFromTo(
-               from, to,
-               [&t](float z) {
-                   t.SetLocalEulerAngles({0, 0, z});
-               },
-               seconds)
-        .SetTarget(t.gameObject());
-}
-
-Tween& Fade(Engine::UI::Graphic& g, float to, float seconds) {
-    Engine::Ref<Engine::UI::Graphic> ref(&g);
-    return Tweens::Float([ref] { return ref ? ref->color.a : 0.0f; },
-                         [ref](float a) {
-                             if (ref)
-                                 ref->color.a = a;
-                         },
-                         to, seconds)
-        .SetTarget(g);
-}
-
-Tween& FillTo(Engine::UI::Image& img, float to, float seconds) {
-    Engine::Ref<Engine::UI::Image> ref(&img);
-    return Tweens::Float([ref] { return ref ? ref->fillAmount() : 0.0f; },
-                         [ref](float f) {
-                             if (ref)
-                                 ref->SetFillAmount(f);
-                         },
-                         to, seconds)
-        .SetTarget(img);
+const Config::TutorialStage& Tutorial() {
+    return DB::GameDataMan::Instance().CurrentTutorial();
 }
 
 }  // namespace
@@ -137,7 +89,7 @@ void CountDown::Update() {
             countDownTextWarning->gameObject().SetActive(true);
             Tweens::Kill(*countDownTextWarning);
             countDownTextWarning->color = Engine::Color{1, 0, 0, 0.7f};
-            Fade(*countDownTextWarning, 0, 0.8f);
+            UIAnimTool::Fade(*countDownTextWarning, 0, 0.8f);
         }
         if (countDownText) {
             Engine::Transform& t = countDownText->transform();
@@ -189,10 +141,10 @@ void ReadyCountDown::Init() {
             Engine::Transform& ft = flash.transform();
             s.Join(Tweens::Scale(ft, 1.0f, 0.1f).SetDelay(0.1f).SetTarget(ft.gameObject()));
             if (auto* img = flash.GetComponent<Engine::UI::Image>())
-                s.Insert(s.duration() - 0.1f, Fade(*img, 0, 0.3f));
+                s.Insert(s.duration() - 0.1f, UIAnimTool::Fade(*img, 0, 0.3f));
         }
         s.AppendInterval(0.2f);
-        s.Append(SpinZ(t, 360 * 5, 0.3f));
+        s.Append(UIAnimTool::SpinZ(t, 360 * 5, 0.3f));
         s.Join(Tweens::Scale(t, 0.0f, 0.5f).SetTarget(t.gameObject()));
     }
     s.AppendCallback([this] {
@@ -227,7 +179,7 @@ void TimeEndAnim::OnTimeEnd() {
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
     if (Bg)
-        s.Append(FillTo(*Bg, 1, 0.2f));
+        s.Append(UIAnimTool::FillTo(*Bg, 1, 0.2f));
     else
         s.AppendInterval(0.2f);
     if (animRoot) {
@@ -240,7 +192,7 @@ void TimeEndAnim::OnTimeEnd() {
     }
     const float shakeStart = s.duration();
     if (flashRoot)
-        s.Append(RotateZTo(flashRoot->transform(), 2, 0.05f)
+        s.Append(UIAnimTool::RotateZTo(flashRoot->transform(), 2, 0.05f)
                      .SetLoops(5, Engine::LoopType::Yoyo)
                      .SetEase(Engine::Ease::Linear));
     if (clock)
@@ -287,16 +239,12 @@ void KeyStatus::GetKey() {
     if (curKeys <= 3) {
         if (curKeys < static_cast<int>(keyFill.size()) &&
             keyFill[static_cast<std::size_t>(curKeys)])
-            FillTo(*keyFill[static_cast<std::size_t>(curKeys)], 1, 0.3f);
+            UIAnimTool::FillTo(*keyFill[static_cast<std::size_t>(curKeys)], 1, 0.3f);
         ++curKeys;
         if (curKeys == 4 && onAllKeyGetCallBack)
             onAllKeyGetCallBack();
     }
-    const int wins = Wins();
-    if (wins == 0)
-        Analytics().Event("Tutorial-Level1-GetKey", std::to_string(curKeys));
-    else if (wins == 1)
-        Analytics().Event("Tutorial-Level2-GetKey", std::to_string(curKeys));
+    SendTutorialEvent(Tutorial(), "keyReachesBar", std::to_string(curKeys));
 }
 
 Engine::GameObject* KeyStatus::CurKeyIcon() const {
@@ -379,9 +327,10 @@ void CharacterStatus::SetStatus(int index, int status) {
     }
     if (auto& icon = statusIcons[static_cast<std::size_t>(index)])
         icon->sprite = statSp[static_cast<std::size_t>(status)];
-    if (status == 3 && Wins() == 2) {
+    // The tutorial counts the falls it reports.
+    if (status == 3 && !Tutorial().Event("survivorFalls").empty()) {
         ++killCount;
-        Analytics().Event("Tutorial-Level3-KillSurvivor", std::to_string(killCount));
+        SendTutorialEvent(Tutorial(), "survivorFalls", std::to_string(killCount));
     }
 }
 
@@ -395,7 +344,7 @@ void WarningEdge::Show() {
     gameObject().SetActive(true);
     if (image) {
         Tweens::Kill(*image);
-        Fade(*image, 1, 0.5f);
+        UIAnimTool::Fade(*image, 1, 0.5f);
     }
 }
 
@@ -406,7 +355,7 @@ void WarningEdge::Hide() {
     }
     Tweens::Kill(*image);
     Engine::Ref<Engine::GameObject> go(&gameObject());
-    Fade(*image, 0, 0.5f).OnComplete([go] {
+    UIAnimTool::Fade(*image, 0, 0.5f).OnComplete([go] {
         if (go)
             go->SetActive(false);
     });
@@ -431,7 +380,7 @@ void OpenBoxPanel::StartSwing() {
     Engine::Transform& t = pointer->transform();
     t.SetLocalEulerAngles({0, 0, 0});
     TweenSequence& s = Tweens::Sequence();
-    s.Append(RotateZTo(t, 90, 0.25f).SetEase(Engine::Ease::Linear));
+    s.Append(UIAnimTool::RotateZTo(t, 90, 0.25f).SetEase(Engine::Ease::Linear));
     s.Append(Tweens::FloatFromTo(
                  90, -90,
                  [&t](float z) {

@@ -132,9 +132,11 @@ void MatchingPanel::OnEnter(const Payload&) {
         tips->SetText(tipsString[static_cast<std::size_t>(
             Engine::Random::Range(0, static_cast<int>(tipsString.size())))]);
     RegisterMsg<&MatchingPanel::OnGameStart>(MsgType::OnGameStart);
-    const int wins = DB::GameDataMan::Instance().gameWin;
-    SetActive(normalRoot, wins >= 2);
-    SetActive(newBeeRoot, wins < 2);
+    const DB::GameDataMan& data = DB::GameDataMan::Instance();
+    const int wins = data.gameWin;
+    const bool beginner = data.CurrentTutorial().beginnerMatching;
+    SetActive(normalRoot, !beginner);
+    SetActive(newBeeRoot, beginner);
     AnayticsManager& a = AnayticsManager::Instacce();
     a.Event("BasePlay-Matching", std::to_string(wins));
     a.basePage = "MatchingfPage";

@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "config/ConfigMan.h"
+#include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "match/TutorialMoments.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIAnimTool.h"
@@ -33,56 +35,6 @@ DB::GameDataMan& Data() {
 
 AnayticsManager& Analytics() {
     return AnayticsManager::Instacce();
-}
-
-void Listen(const Engine::Ref<Engine::UI::Button>& b, std::function<void()> fn) {
-    if (b)
-        b->onClick.AddListener(std::move(fn));
-}
-
-void ScaleOf(const Engine::Ref<Engine::GameObject>& go, float s) {
-    if (go)
-        go->transform().SetLocalScale({s, s, s});
-}
-
-Engine::Tween& ScaleTo(Engine::GameObject& go, float s, float seconds) {
-    return Tweens::Scale(go.transform(), s, seconds).SetTarget(go);
-}
-
-Engine::Tween& Punch(Engine::GameObject& go) {
-    return Tweens::PunchScale(go.transform(), {0.2f, 0.2f, 0.2f}, 1.0f, 10, 1).SetTarget(go);
-}
-
-// The opening every result view shares: the panel grows in, then its title, then the title and
-// both edges punch together. Returns when the punches start, for what plays alongside them.
-float AppendOpening(TweenSequence& s, Engine::GameObject* panelRoot, Engine::GameObject* titleText,
-                    Engine::GameObject* rightEdge, Engine::GameObject* leftEdge) {
-    if (panelRoot) {
-        panelRoot->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*panelRoot, 1, 0.3f));
-    }
-    if (titleText) {
-        titleText->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*titleText, 1, 0.1f));
-    }
-    const float together = s.duration();
-    for (auto* edge : {titleText, rightEdge, leftEdge})
-        if (edge)
-            s.Insert(together, Punch(*edge));
-    return together;
-}
-
-// A number text counting from `from` to `to`.
-Engine::Tween& CountText(Engine::UI::Text& text, int from, int to, float seconds) {
-    Engine::Ref<Engine::UI::Text> ref(&text);
-    return Tweens::FloatFromTo(
-               static_cast<float>(from), static_cast<float>(to),
-               [ref](float v) {
-                   if (ref)
-                       ref->SetText(std::to_string(static_cast<int>(v + 0.5f)));
-               },
-               seconds)
-        .SetTarget(text);
 }
 
 }  // namespace
@@ -146,13 +98,12 @@ void WinPanel::Show(const Payload& param) {
         }
     }
     const int wins = data.gameWin;
-    const bool tutorial = wins < 3;
+    const bool tutorial = data.CurrentTutorial().tutorialClaim;
     SetActive(sonGuideButton, tutorial);
     SetActive(singleRewardBtn, !tutorial);
     SetActive(doubleRewardBtn, !tutorial);
     SetActive(doubleGetBtn, false);
-    if (tutorial)
-        Analytics().Event(fmt::format("Tutorial-Level{}-WinPage", wins + 1));
+    SendTutorialEvent(data.CurrentTutorial(), "winPage");
 
     const bool ok = GuardPayload("参数错误", [&] {
         const bool isSurvivor = param.GetBool(0);
@@ -198,8 +149,8 @@ void WinPanel::Show(const Payload& param) {
     if (sequence)
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
-    const float together =
-        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
+    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
+                                                     rightEdge.get(), leftEdge.get());
     float delay = 0;
     for (auto* star : {star1.get(), star2.get(), star3.get()}) {
         if (star) {
@@ -223,21 +174,21 @@ void WinPanel::Show(const Payload& param) {
         delay += 0.1f;
     }
     if (uiRoot)
-        s.Insert(together, ScaleTo(*uiRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*uiRoot, 1, 0.3f));
     s.AppendInterval(std::max(0.0f, together + 0.3f - s.duration()));
     if (coinRoot)
-        s.Append(ScaleTo(*coinRoot, 1, 0.3f));
+        s.Append(UIAnimTool::ScaleTo(*coinRoot, 1, 0.3f));
     if (textCoinCount)
-        s.Append(CountText(*textCoinCount, 0, coinCount, 0.5f));
+        s.Append(UIAnimTool::CountText(*textCoinCount, 0, coinCount, 0.5f));
     Engine::GameObject* block = isSurvivor_ ? survivorRoot.get() : supervisorRoot.get();
     Engine::UI::Text* diamondText =
         isSurvivor_ ? textSurvivorDiamond.get() : textSupervisorDiamond.get();
     if (block) {
         block->transform().SetLocalScale({0, 0, 0});
-        s.Append(ScaleTo(*block, 1, 0.3f));
+        s.Append(UIAnimTool::ScaleTo(*block, 1, 0.3f));
     }
     if (diamondText)
-        s.Append(CountText(*diamondText, 0, diamondCount, 0.5f));
+        s.Append(UIAnimTool::CountText(*diamondText, 0, diamondCount, 0.5f));
     s.SetTarget(*this);
     sequence = &s;
 
@@ -293,17 +244,17 @@ void WinPanel::OnVideoWatched() {
     SetActive(sonGuideButton, false);
     SetActive(doubleGetBtn, true);
     if (textSurvivorDiamond)
-        CountText(*textSurvivorDiamond, diamondCount, 2 * diamondCount, 2.0f);
+        UIAnimTool::CountText(*textSurvivorDiamond, diamondCount, 2 * diamondCount, 2.0f);
     if (textSupervisorDiamond)
-        CountText(*textSupervisorDiamond, diamondCount, 2 * diamondCount, 2.0f);
+        UIAnimTool::CountText(*textSupervisorDiamond, diamondCount, 2 * diamondCount, 2.0f);
     if (textCoinCount)
-        CountText(*textCoinCount, coinCount, 2 * coinCount, 2.0f);
+        UIAnimTool::CountText(*textCoinCount, coinCount, 2 * coinCount, 2.0f);
 }
 
 void WinPanel::Claim(int coins, int diamonds, const char* how) {
     DB::GameDataMan& data = Data();
-    data.coin += coins;
-    data.diamond += diamonds;
+    data.coin = AddToCount(data.coin, coins);
+    data.diamond = AddToCount(data.diamond, diamonds);
     // Stored at once: the home panel that would save it may not come before the player quits.
     data.SaveMoney();
     SendMsg(MsgType::OnGameOver);
@@ -317,12 +268,12 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
 
 void WinPanel::OnBtnClickSigle() {
     DB::GameDataMan& data = Data();
-    const int wins = data.gameWin;
-    if (wins == 1) {
-        data.coin += coinCount;
-        data.diamond += diamondCount;
+    const Config::TutorialStage& won = data.WonTutorial();
+    if (won.claimStartsNext) {
+        data.coin = AddToCount(data.coin, coinCount);
+        data.diamond = AddToCount(data.diamond, diamondCount);
         data.SaveMoney();
-        // The first tutorial match was just won: straight on to the second one.
+        // A tutorial level that goes straight on into the next one.
         if (auto* hud = dynamic_cast<GameUIPanel*>(UIManager::Instance().topView()))
             hud->Replay(MatchParams{1, 1, 1, 1, 1, 1, 1});
         UIManager::Instance().PopView();
@@ -330,10 +281,7 @@ void WinPanel::OnBtnClickSigle() {
     } else {
         Claim(coinCount, diamondCount, "single");
     }
-    if (wins == 1)
-        Analytics().Event("Tutorial-Level1-GetReward");
-    else if (wins == 2 || wins == 3)
-        Analytics().Event("Tutorial-Level2-GetReward");
+    SendTutorialEvent(won, "claimReward");
 }
 
 void WinPanel::OnBtnClickDoubleGet() {
@@ -385,7 +333,7 @@ void LosePanel::Awake() {
 void LosePanel::Show(const Payload& param) {
     gameObject().SetActive(true);
     const int wins = Data().gameWin;
-    SetActive(endButton, wins > 3);
+    SetActive(endButton, Data().CurrentTutorial().loseWayHome);
     int skinId = 0;
     bool isSurvivor = true;
     if (!TryUnpack(param, "参数错误：", skinId, isSurvivor))
@@ -424,8 +372,8 @@ void LosePanel::Show(const Payload& param) {
     if (sequence)
         sequence->Kill();
     TweenSequence& s = Tweens::Sequence();
-    const float together =
-        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
+    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
+                                                     rightEdge.get(), leftEdge.get());
     if (sweat) {
         Engine::Transform& t = sweat->transform();
         s.Insert(together, Tweens::Scale(t, 1.0f, 1.0f).SetTarget(t.gameObject()).OnComplete([&t] {
@@ -444,24 +392,22 @@ void LosePanel::Show(const Payload& param) {
     }
     if (animRoot) {
         animRoot->transform().SetLocalScale({0, 0, 0});
-        s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*animRoot, 1, 0.3f));
     }
     if (uiRoot)
-        s.Insert(together, ScaleTo(*uiRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*uiRoot, 1, 0.3f));
     s.SetTarget(*this);
     sequence = &s;
     if (restartBtn)
         UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
-    if (wins == 2)
-        Analytics().Event("Tutorial-Level3-FailPage");
+    SendTutorialEvent(Data().CurrentTutorial(), "failPage");
     Analytics().curPage = "GameFailPage";
 }
 
 void LosePanel::OnBtnRestartClick() {
     UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
     SendMsg(MsgType::OnGameRestart);
-    if (Data().gameWin == 2)
-        Analytics().Event("Tutorial-Level3-Retry");
+    SendTutorialEvent(Data().CurrentTutorial(), "retry");
 }
 
 void LosePanel::OnBtnBackHomeClick() {
@@ -512,10 +458,10 @@ void RevivePanel::Show(const Payload&) {
     if (textNumber)
         textNumber->SetText(std::to_string(countDownTime));
     TweenSequence& s = Tweens::Sequence();
-    const float together =
-        AppendOpening(s, panelRoot.get(), titleText.get(), rightEdge.get(), leftEdge.get());
+    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
+                                                     rightEdge.get(), leftEdge.get());
     if (animRoot)
-        s.Insert(together, ScaleTo(*animRoot, 1, 0.3f));
+        s.Insert(together, UIAnimTool::ScaleTo(*animRoot, 1, 0.3f));
     if (mark) {
         Engine::Transform& t = mark->transform();
         t.SetLocalScale({0, 0, 0});

@@ -1,11 +1,14 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 
 namespace Tovu::UI {
@@ -57,6 +60,16 @@ inline void ReadSprite(Engine::FieldReader& f, std::string_view key, Engine::UI:
     std::string path;
     if (f.Read(key, path) && !path.empty())
         out = Engine::UI::Sprites::Load(path);
+}
+
+inline void Listen(const Engine::Ref<Engine::UI::Button>& b, std::function<void()> fn) {
+    if (b)
+        b->onClick.AddListener(std::move(fn));
+}
+
+inline void ScaleOf(const Engine::Ref<Engine::GameObject>& go, float s) {
+    if (go)
+        go->transform().SetLocalScale({s, s, s});
 }
 
 inline void SetActive(const Engine::Ref<Engine::GameObject>& go, bool on) {

@@ -77,6 +77,7 @@ public:
         params = &ctrl.AddComponent<Parameters>();
         gp = &ctrl.AddComponent<GamePlayComp>();
         gp->setup.level = wins + 1;
+        gp->setup.tutorial = Config::ConfigMan::Instance().TutorialFor(wins + 1);
         gp->sp_cure = &Tmpl("templates/Effects/sp_cure");
         gp->sp_die = &Tmpl("templates/Effects/sp_die");
         gp->sp_dizziness = &Tmpl("templates/Effects/sp_dizziness");

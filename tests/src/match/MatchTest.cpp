@@ -394,7 +394,7 @@ TEST_F(MatchTest, ALevelWithoutItemPointsSpawnsNoItems) {
         GameObject::Find("GameScene")->transform().Find("Scene/ItemPoints")->gameObject());
     Step(1.0f);
     GamePlayComp& gp = *GamePlayComp::Instance();
-    gp.GameSceneStart("Tutorial", {});
+    gp.GameSceneStart("Tutorial", MakeMatchSetup({}, 1));
     EXPECT_TRUE(gp.randomItemPoints.empty());
     EXPECT_EQ(gp.itemPosRandIdx, 0);
     gp.ReadyEnd();
@@ -510,7 +510,7 @@ TEST_F(MatchTest, FewerThanFourBoxesShareTheKeysAndYieldOneKeyEach) {
         world.Destroy(boxes[i]->gameObject());
     Step(1.0f);
     GamePlayComp& gp = *GamePlayComp::Instance();
-    gp.GameSceneStart("Tutorial", {});
+    gp.GameSceneStart("Tutorial", MakeMatchSetup({}, 1));
     ASSERT_EQ(gp.boxTriggerComps.size(), 3u);
     EXPECT_EQ(KeyedBoxes(gp).size(), 3u);
     gp.ReadyEnd();
