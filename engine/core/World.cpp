@@ -281,8 +281,7 @@ void World::LoadSceneNow(PendingSceneOp& p) {
     }
     scene.loaded_ = true;
     builder.Finish();
-    for (auto& s : systems_)
-        s.system->OnSceneLoaded(scene);
+    EachSystem([&](System& s) { s.OnSceneLoaded(scene); });
     p.op->Complete(true);
 }
 
@@ -303,8 +302,7 @@ void World::RunSceneOps(bool afterFrame) {
                 if (!active_)
                     active_ = scenes_.empty() ? &CreateScene("Default") : scenes_.front().get();
             }
-            for (auto& s : systems_)
-                s.system->OnSceneUnloaded(p.name);
+            EachSystem([&](System& s) { s.OnSceneUnloaded(p.name); });
             p.op->Complete(true);
         }
         return;
@@ -336,6 +334,20 @@ void World::RunSceneOps(bool afterFrame) {
 }
 
 // ---------------------------------------------------------------- frame
+
+// A system can be made while the systems run (the first collider of a scene that the navigation
+// bake asks for, the first tween started from a click), and the insertion moves the entries. So
+// the loop holds an index, never a reference, and finds its system again after each call; one
+// added ahead of it runs from the next pass.
+template <class F>
+void World::EachSystem(F&& call) {
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        System* s = systems_[i].system.get();
+        call(*s);
+        while (systems_[i].system.get() != s)
+            ++i;
+    }
+}
 
 void World::AddSystem(std::type_index type, std::unique_ptr<System> system) {
     systems_.push_back({type, std::move(system)});
@@ -376,11 +388,12 @@ void World::Step(float unscaledDeltaSeconds) {
 
     RunSceneOps(false);
     RunStarts();
-    for (auto& s : systems_)
-        Guarded("the physics step", "OnPhysics", [&] { s.system->OnPhysics(time_.deltaTime); });
-    for (auto& s : systems_)
-        Guarded("input and UI events", "OnEarlyUpdate",
-                [&] { s.system->OnEarlyUpdate(time_.deltaTime); });
+    EachSystem([&](System& s) {
+        Guarded("the physics step", "OnPhysics", [&] { s.OnPhysics(time_.deltaTime); });
+    });
+    EachSystem([&](System& s) {
+        Guarded("input and UI events", "OnEarlyUpdate", [&] { s.OnEarlyUpdate(time_.deltaTime); });
+    });
 
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
@@ -388,15 +401,15 @@ void World::Step(float unscaledDeltaSeconds) {
             Guarded(c->typeName(), "Update", [c] { c->Update(); });
     }
     RunSequences();
-    for (auto& s : systems_)
-        Guarded("animation", "OnAnimate", [&] { s.system->OnAnimate(time_.deltaTime); });
+    EachSystem([&](System& s) {
+        Guarded("animation", "OnAnimate", [&] { s.OnAnimate(time_.deltaTime); });
+    });
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->live_ && !c->destroying_ && !c->go_->destroyed_)
             Guarded(c->typeName(), "LateUpdate", [c] { c->LateUpdate(); });
     }
-    for (auto& s : systems_)
-        s.system->OnRender();
+    EachSystem([&](System& s) { s.OnRender(); });
 
     if (!delayed_.empty()) {
         for (auto& d : delayed_)

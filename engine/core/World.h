@@ -149,6 +149,8 @@ private:
     };
 
     void AddSystem(std::type_index type, std::unique_ptr<System> system);
+    template <class F>
+    void EachSystem(F&& call);
     void RegisterComponent(Component& c);
     void QueueStart(Component& c);
     void RunStarts();

@@ -15,8 +15,11 @@ namespace Engine::UI {
 RectTransform* RectOf(const GameObject& go) {
     const auto& comps = go.components();
     // Name pointers are unique within one program: a cheap test before the full lookup.
-    if (!comps.empty() && typeid(*comps.front()).name() == typeid(RectTransform).name())
-        return static_cast<RectTransform*>(comps.front().get());
+    if (!comps.empty()) {
+        const Component& first = *comps.front();
+        if (typeid(first).name() == typeid(RectTransform).name())
+            return static_cast<RectTransform*>(comps.front().get());
+    }
     return go.GetComponent<RectTransform>();
 }
 

@@ -71,7 +71,10 @@ public:
             Problem(at, "expected an object");
             return false;
         }
-        for (const auto& [key, v] : e.items()) {
+        for (const auto& item : e.items()) {
+            // Named, not bound: a lambda may not capture a structured binding before clang 16.
+            const std::string& key = item.key();
+            const Json& v = item.value();
             const std::string where = at + "." + key;
             auto flag = std::find_if(kFlags.begin(), kFlags.end(),
                                      [&](const auto& f) { return key == f.first; });

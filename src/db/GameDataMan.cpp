@@ -269,7 +269,7 @@ void GameDataMan::RepairRank() {
         if (rankId > maxRankId) {
             rankId = maxRankId;
             const auto* top = ranks.Find_id(std::to_string(maxRankId));
-            rankStar = std::min(rankStar, top ? Cell(top->Count, "Rank", "Count") : 0);
+            rankStar = std::clamp(rankStar, 0, top ? Cell(top->Count, "Rank", "Count") : 0);
         } else {
             rankId = 1;
             rankStar = 0;

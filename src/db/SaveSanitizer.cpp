@@ -205,7 +205,16 @@ private:
         const Range r{1, std::min<std::int64_t>(*top, kCountCap)};
         for (const char* column : {"level1", "level2"}) {
             auto level = row.GetInt64(column);
-            if (!level || (*level >= r.lo && *level <= r.hi))
+            if (!level) {
+                // Text or a number past any integer would read as level 0, which no row holds.
+                const std::string stored = row.GetString(column).value_or("NULL");
+                Mended(fmt::format("{} of {} {} (heroLevels row {})", column, side, *heroId, *id),
+                       "\"" + stored + "\"", "not a whole number", std::to_string(r.lo));
+                db.ExecuteUpdate(fmt::format("update heroLevels set {} = ? where id = ?", column),
+                                 {r.lo, *id});
+                continue;
+            }
+            if (*level >= r.lo && *level <= r.hi)
                 continue;
             const std::int64_t used = std::clamp(*level, r.lo, r.hi);
             Clamped(fmt::format("{} of {} {} (heroLevels row {})", column, side, *heroId, *id),

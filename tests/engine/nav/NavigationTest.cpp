@@ -503,3 +503,24 @@ TEST(Navigation, AWalkerReachesADestinationBesideOneStandingThere) {
     EXPECT_LT(Vec3::Distance(go.transform().position(), {0, 0, -6}), 0.01f);  // not shoved aside
 }
 }  // namespace
+
+// Found by fuzzing the scene loader: the bake of a scene with a floor and no collider made the
+// physics system while the systems (here navigation, then rendering) were told of the load,
+// which moved the list under that loop.
+TEST(Navigation, AFloorWithoutAnyColliderLoadsAndBakes) {
+    TestSupport::TempDir dir;
+    TestSupport::WriteFile(dir.path() / "scenes" / "Bare.json", R"({"objects": [
+        {"name": "Floor", "components": [{"type": "NavMeshSurface", "size": [8, 0, 8]}]},
+        {"name": "Lamp", "components": [{"type": "Light"}]}]})");
+    RegisterEngineComponents();
+    Resources::SetRoot(dir.path());
+    {
+        World w;
+        auto op = w.LoadSceneAdditive("Bare");
+        w.Step(kFrame);
+        ASSERT_TRUE(op->isDone() && !op->failed()) << op->error();
+        EXPECT_TRUE(w.GetSystem<NavigationSystem>().hasMesh());
+        w.Step(kFrame);
+    }
+    Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
+}

@@ -217,6 +217,31 @@ TEST_F(DamagedSave, ExtremeNumbersAreClampedOnLoadAndPlayOnWithoutOverflow) {
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << "mended for good";
 }
 
+// Found by fuzzing the save: a level stored as text or a number past any integer read as level 0
+// and came back as 1 only at the next run; stars below 0 on a rank above the top stayed below 0.
+TEST_F(DamagedSave, LevelsThatAreNoNumberAndStarsBelowZeroAreMendedAtTheFirstLoad) {
+    Model();
+    P().SetValue(PropertiesHelper::KeyRankId, 99);
+    P().SetValue(PropertiesHelper::KeyRankStar, -3);
+    Restart();
+    Exec(DbFile(), "INSERT OR REPLACE INTO heroLevels VALUES (2002, 2, 2, 'x', 1e300);");
+
+    Engine::LogCapture log;
+    GameDataMan& m = Model();
+    EXPECT_EQ(m.survivorDic.at(2), HeroLevelInfo(1, 1));
+    EXPECT_GE(m.rankStar, 0);
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning,
+                             "Saved level1 of survivor 2 (heroLevels row 2002) is \"x\", not a "
+                             "whole number; using 1"));
+    const HeroLevelMap survivors = m.survivorDic;
+    const int stars = m.rankStar;
+    log.Clear();
+    Restart();
+    EXPECT_EQ(Model().survivorDic, survivors);
+    EXPECT_EQ(Model().rankStar, stars);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0) << "mended for good at the first load";
+}
+
 // Locked, read-only, unreadable: the file is reported as what is wrong with it and left exactly
 // as it is, and the layer stores nothing rather than write beside it.
 TEST_F(DamagedSave, AFileOutOfReachIsReportedAndNeverMoved) {
