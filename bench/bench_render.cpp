@@ -3,6 +3,8 @@
 // the hunt. Set TOVU_BENCH_SHOT=file.png to save the frame measured for a look.
 //   BM_MatchFrame      everything a frame costs here, llvmpipe's rasterising included
 //   BM_MatchRenderCpu  the render system alone: draw lists and GL submission, no presenting
+//   BM_ResultViewRenderCpu  the same once the clock has run out and the win view is open over
+//                      the level (runs after the match benchmarks, on the same match)
 //   BM_LaunchToFirstFrame  `tovu` started off screen until its first frame is presented
 #include <benchmark/benchmark.h>
 
@@ -18,6 +20,7 @@
 #include "db/GameDataMan.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -161,6 +164,43 @@ void BM_MatchRenderCpu(benchmark::State& state) {
     Report(state, rs);
 }
 BENCHMARK(BM_MatchRenderCpu)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+void BM_ResultViewRenderCpu(benchmark::State& state) {
+    Rig& r = GetRig();
+    if (!r.world || !r.error.empty()) {
+        state.SkipWithError(("no match frame: " + r.error).c_str());
+        return;
+    }
+    auto& rs = r.world->GetSystem<Engine::RenderSystem>();
+    static const bool opened = [&] {
+        Tovu::GamePlayComp* game = Tovu::GamePlayComp::Instance();
+        if (!game)
+            return false;
+        // The hitman's time-out is a win; the view opens with its tweens, a few seconds.
+        game->TimeEnd();
+        rs.drawFrames = false;
+        for (int i = 0; i < 60 * 5; ++i)
+            r.Frame();
+        rs.drawFrames = true;
+        r.Frame();
+        const Engine::GameObject* win = Engine::GameObject::Find("Canvas/WinPanel");
+        return win && win->activeInHierarchy();
+    }();
+    if (!opened) {
+        state.SkipWithError("the win view did not open");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        rs.drawFrames = false;
+        r.Frame();
+        rs.drawFrames = true;
+        state.ResumeTiming();
+        rs.OnRender();
+    }
+    Report(state, rs);
+}
+BENCHMARK(BM_ResultViewRenderCpu)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 // From nothing to the first frame on screen, as the player waits it: `tovu` started off screen
 // on a fresh save (window and GL context, database, tables, the main scene and the tutorial's

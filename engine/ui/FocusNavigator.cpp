@@ -67,7 +67,7 @@ void FocusNavigator::Load(FieldReader& f) {
     f.Read("ringWidth", ringWidth);
 }
 
-bool FocusNavigator::Reaches(const Selectable& widget) const {
+bool FocusNavigator::Reaches(const Selectable& widget) {
     if (!widget.IsInteractable() || !widget.gameObject().activeInHierarchy())
         return false;
     UiSystem* ui = gameObject().world().FindSystem<UiSystem>();
@@ -78,7 +78,7 @@ bool FocusNavigator::Reaches(const Selectable& widget) const {
     return hit && HandlerAbove<IPointerClickHandler>(&hit->gameObject()) == &widget.gameObject();
 }
 
-std::vector<Selectable*> FocusNavigator::Reachable() const {
+std::vector<Selectable*> FocusNavigator::Reachable() {
     std::vector<Selectable*> all;
     std::vector<Selectable*> found;
     for (Transform* child : transform().children()) {

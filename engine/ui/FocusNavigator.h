@@ -42,8 +42,8 @@ public:
     bool PressEscape();
 
 private:
-    std::vector<Selectable*> Reachable() const;
-    bool Reaches(const Selectable& widget) const;
+    std::vector<Selectable*> Reachable();
+    bool Reaches(const Selectable& widget);
     bool JoystickShown() const;
     void ShowRing(bool shown);
     void PlaceRing();

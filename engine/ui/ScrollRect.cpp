@@ -35,11 +35,11 @@ void ScrollRect::Limits(Vector2& lo, Vector2& hi) const {
     lo = hi = {0, 0};
     if (!c || !v)
         return;
-    // The rectangle first: asking for it lays the content out, which places it.
+    // The rectangles first: asking for one lays it out, which places the content.
     UiRect cr = c->rect();
+    UiRect vr = v->rect();
     Vector2 pos(c->transform().localPosition());
     Vector2 cMin = pos + cr.min(), cMax = pos + cr.max();
-    UiRect vr = v->rect();
     for (int a = 0; a < 2; ++a) {
         float contentSize = cMax[a] - cMin[a], viewSize = vr.size()[a];
         if (contentSize <= viewSize) {

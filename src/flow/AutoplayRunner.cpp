@@ -371,7 +371,11 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     if (game) {
         r.kills = game->hitmanComp ? game->hitmanComp->killNum : 0;
         r.rescues = game->rescue;
+        r.character =
+            game->selfIsHitman ? game->setup.params.hitmanId : game->setup.params.survivorId;
     }
+    if (watch_->hud && watch_->hud->skillButton)
+        r.skillUses = watch_->hud->skillButton->skillUses;
     if (!watch_->finished || !game) {
         r.reason = "undecided";
     } else if (!isBooked()) {

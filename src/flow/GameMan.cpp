@@ -22,6 +22,7 @@
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
 #include "ui/home/MatchStarter.h"
+#include "ui/match/GameUIPanel.h"
 
 namespace Tovu {
 
@@ -189,6 +190,8 @@ Engine::Sequence GameMan::LoadLevel() {
     UI::UIManager::Instance().PopView();
     loading_ = false;
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::GameUIPanel), HudCallbacks());
+    if (auto* hud = dynamic_cast<UI::GameUIPanel*>(UI::UIManager::Instance().topView()))
+        hud->SetSurvivorCount(setup_.survivorCount());
 }
 
 Payload GameMan::HudCallbacks() {

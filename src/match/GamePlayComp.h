@@ -39,6 +39,16 @@ struct GameStateArgs {
 // The match controller of a level scene: state machine, cast, doors, result sequences, and the
 // shared services of the match (items, AI queries, radar maps, effect pools, skill forwarding).
 // One instance, registered when it is created.
+// What the player did in this match, for the result views: keys found and survivors cured as
+// a survivor, survivors downed as the hitman, and the character played.
+struct PlayerFigures {
+    bool isSurvivor = true;
+    int skinId = 1;
+    int keys = 0;
+    int kills = 0;
+    int rescues = 0;
+};
+
 class GamePlayComp : public Engine::Component {
 public:
     enum class STATE : int {
@@ -119,6 +129,7 @@ public:
     void TimeEnd();
     void BoxOpenAllDoor();
     bool CheckAllSurvivorDead() const;
+    PlayerFigures Figures() const;
     void ShowGuideArrow(bool show);
     void ChangeToHitman(int survivorIndex, int templateIndex);
     void InitSurvivors();

@@ -1,11 +1,14 @@
 #include "ui/framework/UiTree.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/UIManager.h"
 
@@ -26,12 +29,46 @@ const Engine::UI::Text* LabelOf(const Engine::GameObject& go) {
     return nullptr;
 }
 
-void Collect(const Engine::GameObject& go, Tree& widgets) {
+// A screen rectangle: lower and upper corners.
+struct Area {
+    Engine::Vector2 lo{-1e9f}, hi{1e9f};
+    bool Overlaps(const Area& o) const {
+        return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y;
+    }
+    Area Within(const Area& o) const { return {glm::max(lo, o.lo), glm::min(hi, o.hi)}; }
+};
+
+std::optional<Area> AreaOf(const Engine::GameObject& go) {
+    const Engine::UI::RectTransform* rt = Engine::UI::RectOf(go);
+    if (!rt)
+        return std::nullopt;
+    Engine::Vector3 c[4];
+    rt->GetWorldCorners(c);
+    Area a{{c[0].x, c[0].y}, {c[0].x, c[0].y}};
+    for (const Engine::Vector3& p : c) {
+        a.lo = glm::min(a.lo, Engine::Vector2(p.x, p.y));
+        a.hi = glm::max(a.hi, Engine::Vector2(p.x, p.y));
+    }
+    return a;
+}
+
+// `clip` is what the scroll views above `go` leave in sight: a widget scrolled out of it is
+// not listed, as it is not seen.
+void Collect(const Engine::GameObject& go, Tree& widgets, Area clip = {}) {
     if (!go.activeSelf() || go.isDestroyed())
         return;
     if (const auto* g = go.GetComponent<Engine::UI::CanvasGroup>();
         g && g->enabled() && g->alpha <= 0)
         return;
+    const std::optional<Area> area = AreaOf(go);
+    const bool seen = !area || area->Overlaps(clip);
+    if (area && go.GetComponent<Engine::UI::RectMask>())
+        clip = clip.Within(*area);
+    if (!seen) {
+        for (const Engine::Transform* child : go.transform().children())
+            Collect(child->gameObject(), widgets, clip);
+        return;
+    }
     const Engine::UI::Text* label = nullptr;
     if (const auto* toggle = go.GetComponent<Engine::UI::Toggle>()) {
         label = LabelOf(go);
@@ -57,7 +94,7 @@ void Collect(const Engine::GameObject& go, Tree& widgets) {
         // A button's own label is listed with the button.
         if (label && c.GetComponent<Engine::UI::Text>() == label)
             continue;
-        Collect(c, widgets);
+        Collect(c, widgets, clip);
     }
 }
 

@@ -21,7 +21,8 @@ std::string PathOf(const Engine::GameObject& go);
 //   {"panels": [{"name": "MainPanel", "kind": "panel", "shown": true, "widgets": [
 //       {"path": "Canvas/MainPanel/…", "kind": "button", "text": "开始游戏",
 //        "interactable": true}, …]}, …]}
-// A paused panel is listed with "shown": false and no widgets.
+// A paused panel is listed with "shown": false and no widgets; a widget scrolled out of its
+// scroll view is left out.
 nlohmann::ordered_json UiTree(const UIManager& ui);
 
 }  // namespace Tovu::UI

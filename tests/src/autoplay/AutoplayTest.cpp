@@ -17,6 +17,7 @@
 #include "db/PropertiesHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -232,6 +233,70 @@ TEST_F(AutoplayMatch, ASaveWithEveryCounterAtTheTopPlaysOn) {
         DB::DatabaseManager::Reopen();
     }
     EXPECT_EQ(DB::PropertiesHelper::Instance().GetIntValue(P::KeyGameWin), kCountCap);
+}
+
+}  // namespace
+}  // namespace Tovu::Autoplay
+
+namespace Tovu::Autoplay {
+namespace {
+
+// The seat plays the character the save selects and fires its skill through the button; the
+// match start is logged once, for the side the seat really plays, and so are the results.
+TEST_F(AutoplayMatch, TheSeatUsesItsCharactersSkillAndAnalyticsFollowItsSide) {
+    struct Case {
+        const char* side;
+        int id;
+    };
+    for (const Case c : {Case{"hitman", 3}, Case{"survivor", 2}}) {
+        SCOPED_TRACE(c.side);
+        TestSupport::TempDir data;
+        Engine::Application::SetPersistentDataPath(data.path());
+        DB::DatabaseManager::Reopen();
+        DB::GameDataMan& model = DB::GameDataMan::Instance();
+        (c.side == std::string("hitman") ? model.curHitmanId : model.curSurvivorId) = c.id;
+        model.SaveAll();
+        // Two matches: a short one can end before the first recharge does.
+        constexpr int kMatches = 2;
+        int uses = 0;
+        {
+            Engine::World world;
+            {
+                AutoplayRunner runner(world);
+                for (std::uint32_t seed = 1; seed <= kMatches; ++seed) {
+                    const MatchResult r = runner.PlayOne(seed, 10, c.side);
+                    EXPECT_EQ(r.side, c.side) << FormatLine(r, false);
+                    EXPECT_EQ(r.character, c.id);
+                    uses += r.skillUses;
+                    const auto back = ParseJsonLine(FormatLine(r, true));
+                    ASSERT_TRUE(back);
+                    EXPECT_EQ(back->character, c.id);
+                    EXPECT_EQ(back->skillUses, r.skillUses);
+                }
+            }
+            UI::UIManager::Instance().Reset();
+            DB::DatabaseManager::Reopen();
+        }
+        EXPECT_GT(uses, 0);
+
+        const bool hitman = c.side == std::string("hitman");
+        int starts = 0;
+        std::ifstream in(data.path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const Engine::Json e = Engine::Json::parse(line);
+            const std::string event = e.at("event").get<std::string>();
+            if (event == "BasePlay-Start") {
+                ++starts;
+                EXPECT_EQ(e["value"]["Identity"], hitman ? "Hitman" : "Survivor");
+                EXPECT_EQ(e["value"]["CharacterID"], std::to_string(c.id));
+            }
+            // Result events name the seat's side only.
+            EXPECT_EQ(event.find(hitman ? "BasePlay-Survivor" : "BasePlay-Hitman"),
+                      std::string::npos)
+                << line;
+        }
+        EXPECT_EQ(starts, kMatches);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "FlowFixture.h"
 #include "db/RankRewards.h"
@@ -182,6 +183,19 @@ TEST_F(HomeTest, TheLadderBringsALaterOldestBoxIntoView) {
                      ->GetComponent<Tovu::UI::RankRewardPanel>();
     Step(2);
     EXPECT_NEAR(road->scrollRect->normalizedPosition().y, 0.5f, 0.02f);
+    // The tree lists the ranks in sight, not those scrolled away.
+    std::set<std::string> ranks;
+    const auto tree = Tovu::UI::UiTree(Tovu::UI::UIManager::Instance());
+    for (const auto& panel : tree["panels"])
+        for (const auto& w : panel["widgets"])
+            if (const std::string path = w["path"]; path.ends_with("/Card/RankName"))
+                ranks.insert(path);
+    const auto listed = [&](int rank) {
+        return ranks.count("Canvas/RankRewardPanel/Scroll/Viewport/Content/Items/Item" +
+                           std::to_string(rank) + "/Card/RankName") > 0;
+    };
+    EXPECT_TRUE(listed(14)) << testing::PrintToString(ranks);
+    EXPECT_FALSE(listed(1) || listed(27)) << testing::PrintToString(ranks);
 }
 
 TEST_F(HomeTest, SettingsGoThroughTheSoundManagerAndLastAcrossARestart) {

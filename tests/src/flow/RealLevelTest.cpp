@@ -8,6 +8,7 @@
 
 #include "TestSupport.h"
 #include "config/ConfigMan.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Input.h"
@@ -16,6 +17,8 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/ModelView.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBot.h"
 #include "flow/GameComponents.h"
 #include "flow/GameMan.h"
@@ -27,6 +30,7 @@
 #include "src/db/ProgressTestSupport.h"
 #include "ui/framework/UIManager.h"
 #include "ui/match/GameUIPanel.h"
+#include "ui/match/LosePanel.h"
 
 namespace {
 
@@ -67,8 +71,26 @@ TEST_F(RealLevelTest, TheHudDrivesTheShippedFirstMatchToItsTimeUpLoss) {
     EXPECT_EQ(game->gameState, STATE::PREPARE);
     EXPECT_EQ(Tovu::GameMan::Instance()->curLevelName, "Tutorial");
 
+    // The count-in stands clear of the player on screen: wholly above his head or below his
+    // feet, never across him.
+    Seconds(0.5f);
+    auto* hud =
+        Engine::GameObject::Find("Canvas/GameUIPanel")->GetComponent<Tovu::UI::GameUIPanel>();
+    ASSERT_TRUE(hud->readyCountDown->running());
+    const Engine::Camera* cam = game->cameraTopDown->gameObject().GetComponent<Engine::Camera>();
+    const Engine::Vector3 feet = game->cameraTopDown->player->transform().position();
+    const float headY = cam->WorldToScreenPoint(feet + Engine::Vector3{0, 1.8f, 0}).y;
+    const float feetY = cam->WorldToScreenPoint(feet).y;
+    Engine::Vector3 corners[4];
+    hud->readyCountDown->elements[0]->GetComponent<Engine::UI::RectTransform>()->GetWorldCorners(
+        corners);
+    const float digitsBottom = corners[0].y, digitsTop = corners[1].y;
+    EXPECT_TRUE(digitsBottom > headY || digitsTop < feetY)
+        << "digits " << digitsBottom << ".." << digitsTop << ", player " << feetY << ".." << headY;
+    EXPECT_LT(digitsTop, Engine::Screen::height() - 150);  // under the HUD's top bar
+
     // The count-in's end is the HUD's ReadyEnd: the first level hunts without a hitman.
-    Seconds(4.3f);
+    Seconds(3.8f);
     EXPECT_EQ(game->gameState, STATE::HUNTER);
     EXPECT_EQ(game->hitmanComp, nullptr);
 
@@ -81,6 +103,13 @@ TEST_F(RealLevelTest, TheHudDrivesTheShippedFirstMatchToItsTimeUpLoss) {
     auto* lose = Engine::GameObject::Find("Canvas/LosePanel");
     ASSERT_NE(lose, nullptr);
     EXPECT_TRUE(lose->activeSelf());
+    // The player's own survivor in its fail pose, and what he did.
+    auto* view = Engine::GameObject::Find("Canvas/LosePanel/PanelRoot/AnimRoot/ModPos")
+                     ->GetComponent<Engine::UI::ModelView>();
+    ASSERT_NE(view->model(), nullptr);
+    EXPECT_EQ(view->model()->GetComponentInChildren<Engine::Animator>()->currentStateName(),
+              "fail");
+    EXPECT_EQ(lose->GetComponent<Tovu::UI::LosePanel>()->figureText->text(), "获得钥匙数:0");
     Seconds(1.5f);
     ASSERT_TRUE(
         Engine::UI::UiBot::ClickAndStep(world_, "Canvas/LosePanel/PanelRoot/UiRoot/RestartBtn"));
@@ -201,4 +230,90 @@ TEST_F(RealLevelTest, TheTutorialShowsNoBurntWhiteOffScreen) {
         }
         render.DetachGraphics();
     }
+}
+
+// A full match on a shipped map: the status row matches the survivors the hunt really has, and
+// a pause (by key, by the HUD button, by a lost focus) freezes the clock and every character
+// until it is resumed.
+TEST_F(RealLevelTest, PauseFreezesTheClockAndTheBotsAndResumeGoesOn) {
+    using STATE = Tovu::GamePlayComp::STATE;
+    Model().gameWin = 3;
+    Model().SaveAll();
+    Tovu::Config::ConfigMan::Instance().SetWinCount(3);
+    world_.random().InitState(11);
+    auto launch = world_.LoadSceneAdditive("Main");
+    Seconds(0.1f);
+    ASSERT_FALSE(launch->failed()) << launch->error();
+    Tovu::GameMan::Instance()->LoadPlayScene(Tovu::MatchParams::FromSelection(1));
+    Seconds(1.2f + 4.3f);
+    Tovu::GamePlayComp* game = Tovu::GamePlayComp::Instance();
+    ASSERT_NE(game, nullptr);
+    for (int i = 0; i < 10 && game->gameState != STATE::HUNTER; ++i)
+        Seconds(1);
+    ASSERT_EQ(game->gameState, STATE::HUNTER);
+    Seconds(1);
+    auto* hud =
+        Engine::GameObject::Find("Canvas/GameUIPanel")->GetComponent<Tovu::UI::GameUIPanel>();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->characterStatus->shownIcons(), static_cast<int>(game->survivorComps.size()))
+        << game->setup.botSurvivors.size() << " bots, count "
+        << hud->characterStatus->survivorCount;
+    ASSERT_GT(game->survivorComps.size(), 1u);
+    ASSERT_NE(game->hitmanComp, nullptr);
+
+    const auto where = [&] {
+        std::vector<Engine::Vector3> at;
+        for (auto* s : game->survivorComps)
+            at.push_back(s->transform().position());
+        at.push_back(game->hitmanComp->transform().position());
+        return at;
+    };
+    const auto frozen = [&](const char* how) {
+        ASSERT_TRUE(hud->paused()) << how;
+        EXPECT_TRUE(hud->pauseMenu->isOpen()) << how;
+        const float clock = hud->countDown->gameTime;
+        const auto before = where();
+        Seconds(2);
+        EXPECT_EQ(hud->countDown->gameTime, clock) << how;
+        const auto after = where();
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(Engine::Vec3::Distance(before[i], after[i]), 0) << how << " " << i;
+    };
+    const auto runs = [&](const char* how) {
+        ASSERT_FALSE(hud->paused()) << how;
+        EXPECT_FALSE(hud->pauseMenu->isOpen()) << how;
+        const float clock = hud->countDown->gameTime;
+        const auto before = where();
+        Seconds(2);
+        EXPECT_LT(hud->countDown->gameTime, clock - 1) << how;
+        const auto after = where();
+        float moved = 0;
+        for (std::size_t i = 1; i < before.size(); ++i)
+            moved = std::max(moved, Engine::Vec3::Distance(before[i], after[i]));
+        EXPECT_GT(moved, 0.5f) << how;
+    };
+    auto& input = Engine::Input::Instance();
+    const auto press = [&](Engine::Key k) {
+        input.SetKey(k, true);
+        Seconds(1.0f / 60);
+        input.SetKey(k, false);
+    };
+
+    press(Engine::Key::Escape);
+    frozen("Esc");
+    ASSERT_TRUE(Engine::UI::UiBot::ClickAndStep(world_, "Canvas/GameUIPanel/Pause/Card/ResumeBtn"));
+    runs("the resume button");
+    press(Engine::Key::Back);
+    frozen("Back");
+    press(Engine::Key::Escape);
+    runs("Esc again");
+    input.SetFocused(false);
+    Seconds(1.0f / 60);
+    input.SetFocused(true);
+    frozen("the lost focus");
+    press(Engine::Key::Back);
+    runs("Back again");
+    ASSERT_TRUE(Engine::UI::UiBot::ClickAndStep(world_, "Canvas/GameUIPanel/TopBar/PauseBtn"));
+    frozen("the HUD button");
+    Tovu::Config::ConfigMan::Instance().SetWinCount(0);
 }

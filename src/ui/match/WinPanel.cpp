@@ -1,17 +1,18 @@
-#include "ui/match/ResultPanels.h"
+#include "ui/match/WinPanel.h"
+
+#include <algorithm>
+#include <string>
 
 #include <fmt/format.h>
-
-#include <string>
-#include <vector>
 
 #include "config/ConfigMan.h"
 #include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "match/GamePlayComp.h"
+#include "match/MatchSetup.h"
 #include "match/TutorialMoments.h"
 #include "services/ADManager.h"
 #include "services/AnayticsManager.h"
@@ -39,8 +40,6 @@ AnayticsManager& Analytics() {
 
 }  // namespace
 
-// --- WinPanel -----------------------------------------------------------------------------
-
 int WinPanel::Coins(float bonus, int count) {
     const float coins = (bonus + 1.0f) * static_cast<float>(count * 50);
     return static_cast<int>(coins);
@@ -66,6 +65,11 @@ void WinPanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "textSurvivorDiamond", textSurvivorDiamond);
     ReadComp(f, "textSupervisorDiamond", textSupervisorDiamond);
     ReadComp(f, "survivorGetKeyText", survivorGetKeyText);
+    ReadComp(f, "survivorRescueText", survivorRescueText);
+    ReadComp(f, "heroView", heroView);
+    ReadComp(f, "heroPlatform", heroPlatform);
+    ReadSprite(f, "survivorPlatform", survivorPlatform);
+    ReadSprite(f, "hitmanPlatform", hitmanPlatform);
     ReadComp(f, "supervisorKillText", supervisorKillText);
     ReadComp(f, "rankBonus", rankBonus);
     ReadComp(f, "sonGuideButton", sonGuideButton);
@@ -83,6 +87,8 @@ void WinPanel::Awake() {
 
 void WinPanel::Show(const Payload& param) {
     gameObject().SetActive(true);
+    claimed_ = false;
+    shownAt_ = Engine::Time::unscaledTime();
     DB::GameDataMan& data = Data();
     const auto& rankTable = Config::ConfigMan::Instance().Data<Config::Rank>();
     const Config::Rank::Row* rank = rankTable.Find_id(std::to_string(data.rankId));
@@ -127,6 +133,11 @@ void WinPanel::Show(const Payload& param) {
         if (isSurvivor) {
             if (survivorGetKeyText)
                 survivorGetKeyText->SetText(fmt::format("获得钥匙数:{}", count));
+            if (survivorRescueText) {
+                const GamePlayComp* match = GamePlayComp::Instance();
+                survivorRescueText->SetText(
+                    fmt::format("救援次数:{}", match ? match->Figures().rescues : 0));
+            }
             if (textSurvivorDiamond)
                 textSurvivorDiamond->SetText("0");
         } else {
@@ -138,6 +149,7 @@ void WinPanel::Show(const Payload& param) {
     });
     if (!ok)
         return;
+    ShowHero(isSurvivor_);
 
     ScaleOf(uiRoot, 0);
     ScaleOf(coinRoot, 0);
@@ -220,6 +232,40 @@ void WinPanel::Show(const Payload& param) {
     Analytics().curPage = "GameWinPage";
 }
 
+void WinPanel::ShowHero(bool isSurvivor) {
+    if (heroPlatform) {
+        heroPlatform->sprite = isSurvivor ? survivorPlatform : hitmanPlatform;
+        heroPlatform->gameObject().SetActive(heroPlatform->sprite != nullptr);
+    }
+    if (!heroView)
+        return;
+    // The character that played: the live match knows it (a trial or the tutorial's own), else
+    // the one selected at home.
+    const DB::GameDataMan& data = Data();
+    int skin = isSurvivor ? data.curSurvivorId : data.curHitmanId;
+    if (const GamePlayComp* match = GamePlayComp::Instance())
+        skin = match->Figures().skinId;
+    Engine::GameObject* mod = UIResourcesTool::GetMod(skin, isSurvivor);
+    heroView->SetModel(mod);
+    if (Engine::Animator* anim = mod ? mod->GetComponentInChildren<Engine::Animator>() : nullptr) {
+        const char* pose = isSurvivor ? "Win" : "ShowOff";
+        if (anim->HasState(pose))
+            anim->Play(pose);
+    }
+}
+
+void WinPanel::Update() {
+    if (claimed_ || Engine::Time::unscaledTime() - shownAt_ < kKeysArmAfter || !ConfirmPressed())
+        return;
+    const auto shown = [](const Engine::Ref<Engine::UI::Button>& b) {
+        return b && b->gameObject().activeInHierarchy() && b->interactable;
+    };
+    if (shown(doubleGetBtn))
+        OnBtnClickDoubleGet();
+    else if (shown(sonGuideButton) || shown(singleRewardBtn))
+        OnBtnClickSigle();
+}
+
 void WinPanel::EnableDouble() {
     if (doubleRewardBtn)
         doubleRewardBtn->interactable = true;
@@ -252,6 +298,9 @@ void WinPanel::OnVideoWatched() {
 }
 
 void WinPanel::Claim(int coins, int diamonds, const char* how) {
+    if (claimed_)
+        return;
+    claimed_ = true;
     DB::GameDataMan& data = Data();
     data.coin = AddToCount(data.coin, coins);
     data.diamond = AddToCount(data.diamond, diamonds);
@@ -270,7 +319,10 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
 void WinPanel::OnBtnClickSigle() {
     DB::GameDataMan& data = Data();
     const Config::TutorialStage& won = data.WonTutorial();
+    if (claimed_)
+        return;
     if (won.claimStartsNext) {
+        claimed_ = true;
         data.coin = AddToCount(data.coin, coinCount);
         data.diamond = AddToCount(data.diamond, diamondCount);
         data.SaveMoney();
@@ -305,219 +357,6 @@ void WinPanel::Hide() {
         t.SetLocalScale({1, 1, 1});
         self->gameObject().SetActive(false);
     });
-}
-
-// --- LosePanel ----------------------------------------------------------------------------
-
-void LosePanel::Load(Engine::FieldReader& f) {
-    ReadObj(f, "panelRoot", panelRoot);
-    ReadObj(f, "uiRoot", uiRoot);
-    ReadObj(f, "title", title);
-    ReadObj(f, "titleText", titleText);
-    ReadObj(f, "animRoot", animRoot);
-    ReadObj(f, "modPos", modPos);
-    ReadObj(f, "rightEdge", rightEdge);
-    ReadObj(f, "leftEdge", leftEdge);
-    ReadObj(f, "sweat", sweat);
-    ReadComp(f, "restartBtn", restartBtn);
-    ReadComp(f, "endButton", endButton);
-    ReadComp(f, "platform", platform);
-    ReadSprite(f, "survivorPlatform", survivorPlatform);
-    ReadSprite(f, "HitmanPlatform", HitmanPlatform);
-}
-
-void LosePanel::Awake() {
-    Listen(restartBtn, [this] { OnBtnRestartClick(); });
-    Listen(endButton, [this] { OnBtnBackHomeClick(); });
-}
-
-void LosePanel::Show(const Payload& param) {
-    gameObject().SetActive(true);
-    const int wins = Data().gameWin;
-    SetActive(endButton, Data().CurrentTutorial().loseWayHome);
-    int skinId = 0;
-    bool isSurvivor = true;
-    if (!TryUnpack(param, "参数错误：", skinId, isSurvivor))
-        return;
-    if (modPos) {
-        std::vector<Engine::GameObject*> old;
-        for (Engine::Transform* child : modPos->transform().children())
-            old.push_back(&child->gameObject());
-        for (auto* go : old)
-            Engine::Destroy(*go);
-    }
-    if (platform) {
-        platform->sprite = isSurvivor ? survivorPlatform : HitmanPlatform;
-        platform->SetNativeSize();
-    }
-    Analytics().Event(
-        isSurvivor ? "BasePlay-SurvivorFail-ShowPage" : "BasePlay-HitmanFail-ShowPage",
-        std::to_string(wins));
-    if (modPos) {
-        if (Engine::GameObject* mod = UIResourcesTool::GetMod(skinId, isSurvivor)) {
-            Engine::Transform& t = mod->transform();
-            t.SetParent(&modPos->transform(), false);
-            t.SetLocalPosition({0, 0, 0});
-            t.SetLocalScale({1, 1, 1});
-            t.SetLocalEulerAngles({0, 0, 0});
-            if (auto* anim = mod->GetComponentInChildren<Engine::Animator>())
-                anim->Play("fail");
-        }
-    }
-    ScaleOf(uiRoot, 0);
-    if (sweat) {
-        Tweens::Kill(*sweat);
-        sweat->transform().SetLocalScale({0, 0, 0});
-        sweat->transform().SetLocalEulerAngles({0, 0, 5});
-    }
-    if (sequence)
-        sequence->Kill();
-    TweenSequence& s = Tweens::Sequence();
-    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
-                                                     rightEdge.get(), leftEdge.get());
-    if (sweat) {
-        Engine::Transform& t = sweat->transform();
-        s.Insert(together, Tweens::Scale(t, 1.0f, 1.0f).SetTarget(t.gameObject()).OnComplete([&t] {
-            TweenSequence& rock = Tweens::Sequence();
-            rock.Append(Tweens::PunchScale(t, {0.05f, 0.05f, 0.05f}, 1.0f, 10, 1));
-            rock.Append(Tweens::FloatFromTo(
-                            5, 2,
-                            [&t](float z) {
-                                t.SetLocalEulerAngles({0, 0, z});
-                            },
-                            2.0f)
-                            .SetEase(Engine::Ease::Linear)
-                            .SetLoops(-1, Engine::LoopType::Yoyo));
-            rock.SetTarget(t.gameObject());
-        }));
-    }
-    if (animRoot) {
-        animRoot->transform().SetLocalScale({0, 0, 0});
-        s.Insert(together, UIAnimTool::ScaleTo(*animRoot, 1, 0.3f));
-    }
-    if (uiRoot)
-        s.Insert(together, UIAnimTool::ScaleTo(*uiRoot, 1, 0.3f));
-    s.SetTarget(*this);
-    sequence = &s;
-    if (restartBtn)
-        UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
-    SendTutorialEvent(Data().CurrentTutorial(), "failPage");
-    Analytics().curPage = "GameFailPage";
-}
-
-void LosePanel::OnBtnRestartClick() {
-    UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
-    SendMsg(MsgType::OnGameRestart);
-    SendTutorialEvent(Data().CurrentTutorial(), "retry");
-}
-
-void LosePanel::OnBtnBackHomeClick() {
-    SendMsg(MsgType::OnGameOver);
-    UIManager::Instance().HideView(std::string(Name(InnerViewType::LosePanel)));
-    UIManager::Instance().PopView();
-    UIManager::Instance().PushMainPanel();
-}
-
-void LosePanel::Hide() {
-    if (seqBtn)
-        seqBtn->Kill();
-    gameObject().SetActive(false);
-    Analytics().curPage = Analytics().basePage;
-}
-
-// --- RevivePanel --------------------------------------------------------------------------
-
-void RevivePanel::Load(Engine::FieldReader& f) {
-    ReadComp(f, "title", title);
-    ReadComp(f, "countDownFill", countDownFill);
-    ReadComp(f, "textNumber", textNumber);
-    ReadObj(f, "animRoot", animRoot);
-    ReadObj(f, "panelRoot", panelRoot);
-    ReadObj(f, "rightEdge", rightEdge);
-    ReadObj(f, "leftEdge", leftEdge);
-    ReadObj(f, "mark", mark);
-    ReadObj(f, "titleText", titleText);
-    ReadComp(f, "giveupBtn", giveupBtn);
-    ReadComp(f, "reviveBtn", reviveBtn);
-}
-
-void RevivePanel::Awake() {
-    Listen(giveupBtn, [this] { OnBtnClickGiveup(); });
-    Listen(reviveBtn, [this] { OnBtnClickRevive(); });
-}
-
-void RevivePanel::Show(const Payload&) {
-    gameObject().SetActive(true);
-    isCountDown = false;
-    ScaleOf(animRoot, 0);
-    if (mark)
-        Tweens::Kill(*mark);
-    if (sequence)
-        sequence->Kill();
-    countDownTime = 15;
-    secTimer = 0;
-    if (textNumber)
-        textNumber->SetText(std::to_string(countDownTime));
-    TweenSequence& s = Tweens::Sequence();
-    const float together = UIAnimTool::AppendOpening(s, panelRoot.get(), titleText.get(),
-                                                     rightEdge.get(), leftEdge.get());
-    if (animRoot)
-        s.Insert(together, UIAnimTool::ScaleTo(*animRoot, 1, 0.3f));
-    if (mark) {
-        Engine::Transform& t = mark->transform();
-        t.SetLocalScale({0, 0, 0});
-        s.Append(Tweens::Scale(t, 1.0f, 0.5f).SetTarget(t.gameObject()).OnComplete([&t] {
-            Tweens::ShakeRotation(t, 0.5f, 45, 10).SetLoops(-1).SetTarget(t.gameObject());
-        }));
-    }
-    s.AppendCallback([this] { StartCountDown(); });
-    s.SetTarget(*this);
-    sequence = &s;
-}
-
-void RevivePanel::StartCountDown() {
-    countDownTime = 15;
-    secTimer = 0;
-    isCountDown = true;
-    if (textNumber)
-        textNumber->SetText(std::to_string(countDownTime));
-}
-
-void RevivePanel::Update() {
-    if (!isCountDown)
-        return;
-    secTimer += Engine::Time::deltaTime();
-    if (countDownFill)
-        countDownFill->SetFillAmount(1 - secTimer);
-    if (secTimer >= 1) {
-        countDownTime -= 1;
-        secTimer = 0;
-        if (countDownTime <= 0) {
-            countDownTime = 0;
-            isCountDown = false;
-        }
-    }
-    if (textNumber)
-        textNumber->SetText(std::to_string(countDownTime));
-}
-
-void RevivePanel::OnBtnClickRevive() {
-    isCountDown = false;
-}
-
-void RevivePanel::OnBtnClickGiveup() {
-    Hide();
-}
-
-void RevivePanel::OnVideoWatched() {
-    Hide();
-}
-
-void RevivePanel::Hide() {
-    isCountDown = false;
-    if (title)
-        title->SetFillAmount(1);
-    gameObject().SetActive(false);
 }
 
 }  // namespace Tovu::UI
