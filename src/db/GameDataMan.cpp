@@ -219,6 +219,17 @@ void GameDataMan::Load() {
     bool boxesMalformed = false;
     rankBoxs = p.GetRankBoxes(&boxesMalformed);
     saveDayStr = p.GetValue(PropertiesHelper::KeySaveDay).value_or("");
+    adUnlockProgressDic.clear();
+    if (auto text = p.GetValue(PropertiesHelper::KeyAdUnlockProgress)) {
+        std::string error;
+        if (auto progress = Records::ParseAdUnlockProgress(*text, &error))
+            adUnlockProgressDic = std::move(*progress);
+        else
+            Engine::Log::Warning(
+                "Saved value of \"{}\" is not advert progress ({}): \"{}\"; "
+                "starting it afresh",
+                PropertiesHelper::KeyAdUnlockProgress, error, *text);
+    }
 
     if (curSurvivorId == 0) {
         curSurvivorId = 1;
@@ -720,6 +731,15 @@ void GameDataMan::CountVideoRequested() {
         SaveDailyTaskInfo();
         SaveAchievementTaskInfo();
     });
+}
+
+int GameDataMan::AddAdUnlockProgress(int survivorId) {
+    int& count = adUnlockProgressDic[survivorId];
+    count = AddToCount(count, 1);
+    Atomically([&] {
+        P().SetValue(PropertiesHelper::KeyAdUnlockProgress, Records::ToJson(adUnlockProgressDic));
+    });
+    return count;
 }
 
 void GameDataMan::CountOwnedCharacters() {

@@ -397,3 +397,46 @@ TEST_F(Progress, StartsFromDefaultsWithADamagedFileOrNoSeed) {
                   d != Damage::NoSeed);
     }
 }
+
+TEST_F(Progress, AdvertUnlockProgressSurvivesARestart) {
+    EXPECT_EQ(Model().AddAdUnlockProgress(3), 1);
+    EXPECT_EQ(Model().AddAdUnlockProgress(3), 2);
+    Model().AddAdUnlockProgress(4);
+    Restart();
+    EXPECT_EQ(Model().adUnlockProgressDic, (std::map<int, int>{{3, 2}, {4, 1}}));
+    EXPECT_EQ(Model().AddAdUnlockProgress(3), 3) << "counting goes on from the stored value";
+}
+
+// A record no honest save holds is dropped, with a warning naming it, and play goes on.
+TEST_F(Progress, TamperedRecordsLoadFreshWithAWarning) {
+    struct Case {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {PropertiesHelper::KeyAdUnlockProgress, "{\"3\": -4}"},
+        {PropertiesHelper::KeyAdUnlockProgress, "{\"three\": 1}"},
+        {PropertiesHelper::KeyDailyTaskInfo, "{\"dailyTaskInfos\": 7}"},
+        {PropertiesHelper::KeyAchievementTaskInfo, "[1, 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        Restart();
+        DatabaseManager::Instance().RemoveAll();
+        Restart();
+        Model().GameEnd(true, false, 1, 0, 0);
+        Model().AddAdUnlockProgress(2);
+        PropertiesHelper::Instance().SetValue(c.key, c.text);
+        Restart();
+        Engine::LogCapture log;
+        GameDataMan& m = Model();
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.key));
+        if (std::string(c.key) == PropertiesHelper::KeyAdUnlockProgress) {
+            EXPECT_TRUE(m.adUnlockProgressDic.empty());
+            EXPECT_EQ(m.FindDailyTask(1)->count, 1) << "the other records are kept";
+        } else {
+            EXPECT_EQ(m.adUnlockProgressDic.at(2), 1);
+        }
+        m.GameEnd(true, false, 1, 0, 0);  // and plays on
+        EXPECT_GE(m.FindDailyTask(1)->count, 1);
+    }
+}
