@@ -885,10 +885,15 @@ std::optional<SignResult> GameDataMan::Sign(bool doubled) {
     signCount = AddToCount(signCount, 1);
     signDay = CurDayStr();
     // What the day paid is stored with the sign-in itself, so neither is lost without the other.
+    if (result.newCharacter)
+        CountOwnedCharacters();  // the collection tasks move as the character arrives
     Atomically([&] {
         SaveMoney();
-        if (result.newCharacter)
+        if (result.newCharacter) {
             SaveCharacterDic();
+            SaveDailyTaskInfo();
+            SaveAchievementTaskInfo();
+        }
         SaveSign();
     });
     MsgDispatcher::Send(MsgType::OnSign);
