@@ -146,10 +146,9 @@ void GamePlayComp::Load(Engine::FieldReader& f) {
 
 void GamePlayComp::Awake() {
     _instance = this;
-    // Pools and lists reach their working size in the first seconds and stay there.
-    footPool.reserve(64);
-    speedUpPool.reserve(16);
+    // Lists reach their working size in the first seconds and stay there.
     itemList.reserve(32);
+    effectPools_.reserve(16);
 }
 
 void GamePlayComp::OnDestroy() {
@@ -294,6 +293,7 @@ void GamePlayComp::Prepare() {
         return;
     }
     Transform& root = gameScene->transform();
+    FillEffectPools();
 
     doorComps.clear();
     boxTriggerComps.clear();
@@ -947,7 +947,77 @@ void ReturnPooled(std::vector<GameObject*>& pool, GameObject& go) {
         pool.push_back(&go);
 }
 
+// Made ahead, inactive under the controller.
+void FillPool(std::vector<GameObject*>& pool, const Engine::Template* tmpl, Transform& home,
+              std::size_t count) {
+    pool.reserve(std::max(pool.capacity(), 2 * count));
+    while (tmpl && pool.size() < count) {
+        GameObject* go = Engine::Instantiate(*tmpl, &home);
+        if (!go)
+            return;
+        go->SetActive(false);
+        pool.push_back(go);
+    }
+}
+
 }  // namespace
+
+void GamePlayComp::FillEffectPools() {
+    // As many as a busy match has alive at once: the footprints of five walkers, the trails of
+    // the fast ones, one hit, fall or cure per survivor.
+    FillPool(footPool, footTemplate, transform(), 48);
+    FillPool(speedUpPool, sp_speedUp, transform(), 12);
+    for (const Engine::Template* effect :
+         {sp_damage, sp_die, sp_dizziness, sp_triggerBox, sp_cure}) {
+        if (EffectPool* pool = PoolOf(effect))
+            FillPool(pool->free, effect, transform(), 4);
+    }
+    particleScratch_.reserve(16);
+}
+
+GamePlayComp::EffectPool* GamePlayComp::PoolOf(const Engine::Template* effect) {
+    if (!effect)
+        return nullptr;
+    for (EffectPool& p : effectPools_)
+        if (p.effect == effect)
+            return &p;
+    effectPools_.push_back({effect, {}});
+    return &effectPools_.back();
+}
+
+void GamePlayComp::RestartParticles(GameObject& go) {
+    particleScratch_.clear();
+    go.GetComponentsInChildren(particleScratch_, true);
+    for (Engine::ParticleSystem* p : particleScratch_)
+        p->Play();
+}
+
+GameObject* GamePlayComp::TakeEffect(const Engine::Template* effect, Transform& parent) {
+    EffectPool* pool = PoolOf(effect);
+    if (!pool)
+        return nullptr;
+    GameObject* go = TakePooled(pool->free, effect, parent);
+    if (!go)
+        return nullptr;
+    go->transform().SetLocalPosition(Vector3(0));
+    go->transform().SetLocalRotation(Engine::Quat::Identity());
+    go->transform().SetLocalScale(Vector3(1));
+    RestartParticles(*go);
+    return go;
+}
+
+void GamePlayComp::ReturnEffect(const Engine::Template* effect, Engine::Ref<GameObject>& go) {
+    EffectPool* pool = PoolOf(effect);
+    if (go && !go->isDestroyed()) {
+        if (pool) {
+            go->transform().SetParent(&transform(), false);
+            ReturnPooled(pool->free, *go);
+        } else {
+            Engine::Destroy(*go);
+        }
+    }
+    go.reset();
+}
 
 void GamePlayComp::ShowFoot(const Transform& trans, int characterId) {
     GameObject* foot = TakePooled(footPool, footTemplate, transform());
@@ -980,11 +1050,7 @@ void GamePlayComp::ShowSpeedUp(const Transform& trans) {
                                            Engine::Quat::Identity());
     if (auto* s = fx->GetComponent<SpeedUpComp>())
         s->DelayRecover();
-    particleScratch_.clear();
-    fx->GetComponentsInChildren(particleScratch_, true);
-    for (Engine::Component* c : particleScratch_)
-        if (auto* p = dynamic_cast<Engine::ParticleSystem*>(c))
-            p->Play();
+    RestartParticles(*fx);
 }
 
 void GamePlayComp::RecoverSpeedUp(GameObject& speedUp) {

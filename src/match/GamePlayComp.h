@@ -12,6 +12,7 @@
 
 namespace Engine {
 class GameObject;
+class ParticleSystem;
 class Transform;
 }  // namespace Engine
 
@@ -155,6 +156,13 @@ public:
     // A spawn point closer than `radius` to `curPos`, else the zero vector.
     Engine::Vector3 RandomBornPos(const Engine::Vector3& curPos, float radius) const;
 
+    // Every effect the match spawns comes from a pool filled when the match loads, so the hunt
+    // builds no objects. TakeEffect hands one out active under `parent` (local origin, scale
+    // 1, its particles restarted); ReturnEffect takes it back and clears the reference.
+    void FillEffectPools();
+    Engine::GameObject* TakeEffect(const Engine::Template* effect, Engine::Transform& parent);
+    void ReturnEffect(const Engine::Template* effect, Engine::Ref<Engine::GameObject>& go);
+
     // Pools of footprints and speed trails.
     void ShowFoot(const Engine::Transform& trans, int characterId);
     void RecoverFoot(Engine::GameObject& foot);
@@ -201,7 +209,15 @@ private:
     Engine::Sequence SurvivorWinSequence(int keys, Engine::Ref<SurvivorComp> survivor);
     Engine::Sequence HitmanLoseSequence(Engine::Ref<SurvivorComp> survivor);
 
-    std::vector<Engine::Component*> particleScratch_;
+    struct EffectPool {
+        const Engine::Template* effect = nullptr;
+        std::vector<Engine::GameObject*> free;
+    };
+    EffectPool* PoolOf(const Engine::Template* effect);
+    void RestartParticles(Engine::GameObject& go);
+
+    std::vector<EffectPool> effectPools_;
+    std::vector<Engine::ParticleSystem*> particleScratch_;
     static GamePlayComp* _instance;
 };
 

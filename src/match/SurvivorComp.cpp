@@ -45,16 +45,25 @@ const Parameters& P() {
     return Parameters::Get();
 }
 
-Engine::GameObject* SpawnUnder(const Engine::Template* t, Engine::Transform& parent) {
-    if (!t)
-        return nullptr;
-    return Engine::Instantiate(*t, &parent);
+// An effect from the match's pools, under `parent` at its origin.
+Engine::GameObject* SpawnUnder(GamePlayComp* gp, const Engine::Template* t,
+                               Engine::Transform& parent) {
+    return gp ? gp->TakeEffect(t, parent) : nullptr;
 }
 
 void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
     if (ref && !ref->isDestroyed())
         Engine::Destroy(*ref);
     ref.reset();
+}
+
+using EffectField = const Engine::Template* GamePlayComp::*;
+// Hands an effect back to the match's pool for it (destroys it when there is no match).
+void Recycle(GamePlayComp* gp, EffectField effect, Engine::Ref<Engine::GameObject>& ref) {
+    if (gp)
+        gp->ReturnEffect(gp->*effect, ref);
+    else
+        DestroyRef(ref);
 }
 }  // namespace
 
@@ -408,9 +417,9 @@ void SurvivorComp::StartCure(SurvivorComp& other) {
 
 void SurvivorComp::StartBeCure(SurvivorComp& curer) {
     whoCureMeSurvivorComp = &curer;
-    DestroyRef(sp_cure);
+    Recycle(Controller(), &GamePlayComp::sp_cure, sp_cure);
     if (GamePlayComp* gp = Controller()) {
-        if (Engine::GameObject* fx = SpawnUnder(gp->sp_cure, transform())) {
+        if (Engine::GameObject* fx = SpawnUnder(gp, gp->sp_cure, transform())) {
             fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
             fx->transform().SetLocalScale(Engine::Vec3::one);
             sp_cure = fx;
@@ -433,7 +442,7 @@ void SurvivorComp::LeaveCure() {
 void SurvivorComp::BeLeaveCure(SurvivorComp& /*curer*/) {
     if (survivorState == SurvivorState::IN_CURE)
         survivorState = SurvivorState::DEAD;
-    DestroyRef(sp_cure);
+    Recycle(Controller(), &GamePlayComp::sp_cure, sp_cure);
     whoCureMeSurvivorComp.reset();
 }
 
@@ -452,7 +461,7 @@ void SurvivorComp::CompleteCure() {
     ReturnAIToB1();
     if (gp && gp->selfIsHitman)
         ShowModel(false);
-    DestroyRef(sp_cure);
+    Recycle(Controller(), &GamePlayComp::sp_cure, sp_cure);
     if (SurvivorComp* curer = whoCureMeSurvivorComp.get()) {
         if (gp && curer->IsPlayer() && !gp->selfIsHitman)
             ++gp->rescue;
@@ -485,13 +494,12 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
     co_await Engine::Wait(0.3);
 
     GamePlayComp* gp = Controller();
-    DestroyRef(damageEffect_);
-    if (gp && gp->sp_damage) {
-        damageEffect_ = Engine::Instantiate(*gp->sp_damage, &transform(),
-                                            transform().position() + Vector3(0, 1.8f, -1),
-                                            Engine::Quat::Identity());
-        if (damageEffect_)
-            damageEffect_->transform().SetLocalScale(Vector3(0.8f));
+    Recycle(gp, &GamePlayComp::sp_damage, damageEffect_);
+    damageEffect_ = SpawnUnder(gp, gp ? gp->sp_damage : nullptr, transform());
+    if (damageEffect_) {
+        damageEffect_->transform().SetPositionAndRotation(
+            transform().position() + Vector3(0, 1.8f, -1), Engine::Quat::Identity());
+        damageEffect_->transform().SetLocalScale(Vector3(0.8f));
     }
     if (skinId == 4 && !hasTriggerSkill4) {
         TriggerSkill();
@@ -505,10 +513,11 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
 
     if (curHP <= 0.1f) {
         PlayAnim("Die");
-        DestroyRef(dieEffect_);
-        if (gp && gp->sp_die)
-            dieEffect_ = Engine::Instantiate(*gp->sp_die, &transform(), transform().position(),
-                                             transform().rotation());
+        Recycle(gp, &GamePlayComp::sp_die, dieEffect_);
+        dieEffect_ = SpawnUnder(gp, gp ? gp->sp_die : nullptr, transform());
+        if (dieEffect_)
+            dieEffect_->transform().SetPositionAndRotation(transform().position(),
+                                                           transform().rotation());
         survivorState = SurvivorState::DEAD;
         // Lying on the floor, the downed no longer bar a doorway: a body stepped over, not a
         // post the hitman can stand against for good. Touching it for a cure is measured apart.
@@ -535,14 +544,14 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
         if (gp && gp->hitmanComp)
             gp->hitmanComp->CheckAndDealSurvivorDead();
         co_await Engine::Wait(2.0);
-        DestroyRef(damageEffect_);
-        DestroyRef(dieEffect_);
+        Recycle(Controller(), &GamePlayComp::sp_damage, damageEffect_);
+        Recycle(Controller(), &GamePlayComp::sp_die, dieEffect_);
         ZeroDrift();
         LeaveCure();
     } else {
         survivorState = SurvivorState::MOVE;
         co_await Engine::Wait(0.1);
-        DestroyRef(damageEffect_);
+        Recycle(Controller(), &GamePlayComp::sp_damage, damageEffect_);
         ZeroDrift();
         SetInputFrozen(false);
         PlayAnim("Run");
@@ -700,10 +709,10 @@ Engine::Sequence SurvivorComp::BananaSequence() {
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
     if (GamePlayComp* gp = Controller())
-        if ((fx = SpawnUnder(gp->sp_dizziness, transform())))
+        if ((fx = SpawnUnder(gp, gp->sp_dizziness, transform())))
             fx->transform().SetLocalPosition({0, 1.6f, 0});
     co_await Engine::Wait(1.5);
-    DestroyRef(fx);
+    Recycle(Controller(), &GamePlayComp::sp_dizziness, fx);
     if (survivorState != SurvivorState::MOVE)
         co_return;
     PlayAnim("GetUp");
@@ -792,9 +801,9 @@ void SurvivorComp::TriggerSkill() {
             inSkillEffect = true;
             skillEffectTimer = p.S5SkillEffectTime;
             addHPSpeed = (maxHP - curHP) / p.S5SkillEffectTime;
-            DestroyRef(self_sp_cure);
+            Recycle(Controller(), &GamePlayComp::sp_cure, self_sp_cure);
             if (GamePlayComp* gp = Controller())
-                if (Engine::GameObject* fx = SpawnUnder(gp->sp_cure, transform())) {
+                if (Engine::GameObject* fx = SpawnUnder(gp, gp->sp_cure, transform())) {
                     fx->transform().SetLocalPosition({0, 1, 1});
                     self_sp_cure = fx;
                 }
@@ -829,7 +838,7 @@ void SurvivorComp::ClearSkill() {
             break;
         case 5:
             inSkillEffect = false;
-            DestroyRef(self_sp_cure);
+            Recycle(Controller(), &GamePlayComp::sp_cure, self_sp_cure);
             refill(p.S5SkillFillTime);
             break;
         default:
