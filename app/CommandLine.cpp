@@ -4,6 +4,7 @@
 
 #include "app/Inspect.h"
 #include "app/MatchScript.h"
+#include "core/GameClock.h"
 
 namespace TovuApp {
 namespace {
@@ -12,6 +13,10 @@ template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string NotALocalTime(const std::string& where, const std::string& text) {
+    return where + ": \"" + text + "\" is not a local time like 2027-01-02T23:59:30";
 }
 
 }  // namespace
@@ -33,7 +38,8 @@ const char* Usage() {
            "  tovu ... --ui-tree                    print the open screens as JSON at the end\n"
            "  tovu tables check                     validate every table and its references\n"
            "  tovu sim --matches N --level L --jobs J   balance simulation\n"
-           "every command accepts --data-dir DIR and --assets DIR\n";
+           "every command accepts --data-dir DIR and --assets DIR, and --now\n"
+           "yyyy-MM-ddTHH:mm:ss (or TOVU_NOW) to start the wall clock at that local time\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -140,6 +146,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!v)
                 return std::nullopt;
             o.dataDir = *v;
+        } else if (a == "--now") {
+            auto v = value(a);
+            if (!v)
+                return std::nullopt;
+            if (!Tovu::GameClock::ParseLocal(*v)) {
+                error = NotALocalTime(a, *v);
+                return std::nullopt;
+            }
+            o.now = *v;
         } else if (a == "--assets") {
             auto v = value(a);
             if (!v)
@@ -151,6 +166,22 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         }
     }
     return o;
+}
+
+std::optional<std::string> StartClock(const Options& o, const char* tovuNow) {
+    std::string text = o.now;
+    const char* source = "--now";
+    if (text.empty() && tovuNow && *tovuNow) {
+        text = tovuNow;
+        source = "TOVU_NOW";
+    }
+    if (text.empty())
+        return std::nullopt;
+    auto t = Tovu::GameClock::ParseLocal(text);
+    if (!t)
+        return NotALocalTime(source, text);
+    Tovu::GameClock::RunFrom(*t);
+    return std::nullopt;
 }
 
 }  // namespace TovuApp

@@ -25,11 +25,16 @@ struct Options {
     bool uiTree = false;     // print the open screens and their widgets when the run ends
     std::string dataDir;
     std::string assetsDir;
+    std::string now;  // "yyyy-MM-ddTHH:mm:ss": the local time the wall clock starts from
     bool help = false;
 };
 
 // Parses argv; on a bad argument returns nothing and sets `error` to one line naming it.
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
 const char* Usage();
+
+// Starts the wall clock from --now, else from the TOVU_NOW value given (may be null), else
+// leaves it on the system clock. Returns an error naming the bad value, or nothing.
+std::optional<std::string> StartClock(const Options& o, const char* tovuNow);
 
 }  // namespace TovuApp

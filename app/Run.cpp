@@ -96,6 +96,11 @@ int Main(int argc, char** argv) {
         std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
         return 2;
     }
+    // Before the save opens: the day rules run as it loads.
+    if (auto bad = StartClock(*options, std::getenv("TOVU_NOW"))) {
+        std::fprintf(stderr, "tovu: %s\n", bad->c_str());
+        return 2;
+    }
     const bool windowed = WantsWindow(*options) && HasDisplay();
     if (WantsWindow(*options) && !windowed) {
         std::fprintf(stderr,

@@ -1,7 +1,9 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Tovu {
 
@@ -26,6 +28,13 @@ public:
     static void Advance(std::chrono::seconds by);
     static void UseSystemClock();
     static bool IsFrozen();
+    // Keeps the clock running, but from `t`: a tester's way to start the game just before
+    // midnight or on another day. Set, Advance and UseSystemClock end it.
+    static void RunFrom(TimePoint t);
+
+    // A local time written "yyyy-MM-ddTHH:mm:ss"; nothing when the text is not one (a wrong
+    // shape, a month 13, February 30, a time the zone skips).
+    static std::optional<TimePoint> ParseLocal(std::string_view text);
 
     // Local midnight that starts the given local date, for tests and tools that need a
     // moment on a particular day.

@@ -219,6 +219,17 @@ void GameDataMan::Load() {
     bool boxesMalformed = false;
     rankBoxs = p.GetRankBoxes(&boxesMalformed);
     saveDayStr = p.GetValue(PropertiesHelper::KeySaveDay).value_or("");
+    adUnlockProgressDic.clear();
+    if (auto text = p.GetValue(PropertiesHelper::KeyAdUnlockProgress)) {
+        std::string error;
+        if (auto progress = Records::ParseAdUnlockProgress(*text, &error))
+            adUnlockProgressDic = std::move(*progress);
+        else
+            Engine::Log::Warning(
+                "Saved value of \"{}\" is not advert progress ({}): \"{}\"; "
+                "starting it afresh",
+                PropertiesHelper::KeyAdUnlockProgress, error, *text);
+    }
 
     if (curSurvivorId == 0) {
         curSurvivorId = 1;
@@ -728,6 +739,15 @@ void GameDataMan::CountVideoRequested() {
     });
 }
 
+int GameDataMan::AddAdUnlockProgress(int survivorId) {
+    int& count = adUnlockProgressDic[survivorId];
+    count = AddToCount(count, 1);
+    Atomically([&] {
+        P().SetValue(PropertiesHelper::KeyAdUnlockProgress, Records::ToJson(adUnlockProgressDic));
+    });
+    return count;
+}
+
 void GameDataMan::CountOwnedCharacters() {
     int owned = static_cast<int>(hitmanDic.size() + survivorDic.size());
     int full = 0;
@@ -871,10 +891,15 @@ std::optional<SignResult> GameDataMan::Sign(bool doubled) {
     signCount = AddToCount(signCount, 1);
     signDay = CurDayStr();
     // What the day paid is stored with the sign-in itself, so neither is lost without the other.
+    if (result.newCharacter)
+        CountOwnedCharacters();  // the collection tasks move as the character arrives
     Atomically([&] {
         SaveMoney();
-        if (result.newCharacter)
+        if (result.newCharacter) {
             SaveCharacterDic();
+            SaveDailyTaskInfo();
+            SaveAchievementTaskInfo();
+        }
         SaveSign();
     });
     MsgDispatcher::Send(MsgType::OnSign);

@@ -170,6 +170,8 @@ public:
     // A rewarded video requested: counted and saved at once, so quitting before the next match
     // does not lose it.
     void CountVideoRequested();
+    // One more advert watched towards unlocking a survivor; stored at once. Returns the count.
+    int AddAdUnlockProgress(int survivorId);
     // Characters owned and at full level, counted when the main panel opens.
     void CountOwnedCharacters();
 

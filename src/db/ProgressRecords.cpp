@@ -1,5 +1,7 @@
 #include "db/ProgressRecords.h"
 
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 namespace Tovu::DB::Records {
@@ -159,6 +161,29 @@ std::optional<HeroTryInfo> ParseHeroTryInfo(std::string_view text, std::string* 
     return Guard(error, [&] {
         json j = ParseObject(text);
         return HeroTryInfo(Int(j, "heroId"), Int64(j, "getTime"));
+    });
+}
+
+std::string ToJson(const std::map<int, int>& adUnlockProgress) {
+    Ordered j = Ordered::object();
+    for (const auto& [id, count] : adUnlockProgress)
+        j[std::to_string(id)] = count;
+    return j.dump();
+}
+
+std::optional<std::map<int, int>> ParseAdUnlockProgress(std::string_view text, std::string* error) {
+    return Guard(error, [&] {
+        json j = ParseObject(text);
+        std::map<int, int> r;
+        for (const auto& [key, value] : j.items()) {
+            int id = 0;
+            auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
+            if (ec != std::errc() || end != key.data() + key.size() || id <= 0)
+                throw Bad{"key \"" + key + "\" is not a survivor id"};
+            (void)value;
+            r[id] = static_cast<int>(Ranged(j, key.c_str(), 0, INT32_MAX, "a count of 0 or more"));
+        }
+        return r;
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ std::optional<DailyTaskInfo> ParseDailyTaskInfo(std::string_view text, std::stri
 std::optional<AchievementTaskInfo> ParseAchievementTaskInfo(std::string_view text,
                                                             std::string* error);
 std::optional<HeroTryInfo> ParseHeroTryInfo(std::string_view text, std::string* error);
+// Survivor id -> adverts watched towards unlocking it, as {"3": 2, ...}.
+std::string ToJson(const std::map<int, int>& adUnlockProgress);
+std::optional<std::map<int, int>> ParseAdUnlockProgress(std::string_view text, std::string* error);
 }  // namespace Records
 
 }  // namespace Tovu::DB

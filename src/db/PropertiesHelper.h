@@ -56,6 +56,7 @@ public:
     static constexpr const char* KeyTryHitman = "hitManTry";
     static constexpr const char* KeyTrySurvivor = "survivorManTry";
     static constexpr const char* KeySaveDay = "saveDayStr";
+    static constexpr const char* KeyAdUnlockProgress = "adUnlockProgressDic";
 
     static PropertiesHelper& Instance();
     static void Forget();

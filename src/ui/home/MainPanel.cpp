@@ -300,18 +300,13 @@ void MainPanel::RefreshMoney() {
 }
 
 void MainPanel::CountUnlockCharacter() {
-    DB::GameDataMan& data = Data();
-    data.SetTaskCount(DB::TaskEvent::CharactersOwned,
-                      static_cast<int>(data.hitmanDic.size() + data.survivorDic.size()));
+    // Both owned-character counts come from the model's one definition.
+    Data().CountOwnedCharacters();
 }
 
 void MainPanel::CountFullLevelCharacter() {
     DB::GameDataMan& data = Data();
-    int full = 0;
-    for (const DB::HeroLevelMap* owned : {&data.hitmanDic, &data.survivorDic})
-        for (const auto& [id, levels] : *owned)
-            full += levels.level1 == 5 && levels.level2 == 5;
-    data.SetTaskCount(DB::TaskEvent::CharactersAtFullLevel, full);
+    data.CountOwnedCharacters();
     data.SaveTogether([&] {
         data.SaveDailyTaskInfo();
         data.SaveAchievementTaskInfo();

@@ -111,3 +111,54 @@ TEST(CommandLine, UiTreePrintsTheOpenScreensAfterOpen) {
         close = close || (w["kind"] == "button" && w["text"] == "我知道了");
     EXPECT_TRUE(close) << out;
 }
+
+#include "core/GameClock.h"
+
+TEST(CommandLine, NowStartsTheClockAndABadValueIsNamed) {
+    std::string error;
+    EXPECT_FALSE(ParseCommandLine({"--now", "2027-02-30T10:00:00"}, error));
+    EXPECT_NE(error.find("--now: \"2027-02-30T10:00:00\" is not a local time"), std::string::npos)
+        << error;
+
+    Options plain;
+    auto bad = TovuApp::StartClock(plain, "tomorrow");
+    ASSERT_TRUE(bad);
+    EXPECT_NE(bad->find("TOVU_NOW: \"tomorrow\""), std::string::npos) << *bad;
+    EXPECT_FALSE(Tovu::GameClock::IsFrozen());
+
+    EXPECT_FALSE(TovuApp::StartClock(plain, nullptr)) << "no setting keeps the system clock";
+    auto o = ParseCommandLine({"--now", "2027-01-02T23:59:30"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_FALSE(TovuApp::StartClock(*o, "2030-05-05T10:00:00")) << "the flag wins";
+    EXPECT_EQ(Tovu::GameClock::DayString(), "2027/01/02");
+    Tovu::GameClock::UseSystemClock();
+}
+
+#include "db/PropertiesHelper.h"
+
+// Two starts on one save with the clock set a day apart: the second finds a fresh daily record.
+TEST(CommandLine, EachStartWithNowReadsItsOwnDay) {
+    TestSupport::TempDir data;
+    auto previous = Engine::Application::persistentDataPath();
+    std::string dir = data.path().string();
+    for (const char* now : {"2027-01-02T23:59:30", "2027-01-03T08:00:00"}) {
+        Tovu::DB::DatabaseManager::Reopen();
+        const char* argv[] = {"tovu", "--headless", "--frames",  "5",        "--now",
+                              now,    "--data-dir", dir.c_str(), "--assets", TOVU_TEST_ASSETS_DIR};
+        testing::internal::CaptureStdout();
+        int rc = TovuApp::Main(10, const_cast<char**>(argv));
+        testing::internal::GetCapturedStdout();
+        Tovu::UI::UIManager::Instance().Reset();
+        ASSERT_EQ(rc, 0) << now;
+        auto stored =
+            nlohmann::json::parse(Tovu::DB::PropertiesHelper::Instance()
+                                      .GetValue(Tovu::DB::PropertiesHelper::KeyDailyTaskInfo)
+                                      .value_or("{}"));
+        std::string day = std::string(now).substr(0, 10);
+        day[4] = day[7] = '/';
+        EXPECT_EQ(stored["dayStr"], day) << now;
+    }
+    Tovu::GameClock::UseSystemClock();
+    Tovu::DB::DatabaseManager::Reopen();
+    Engine::Application::SetPersistentDataPath(previous);
+}

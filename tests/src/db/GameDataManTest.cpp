@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "ProgressTestSupport.h"
@@ -396,4 +398,111 @@ TEST_F(Progress, StartsFromDefaultsWithADamagedFileOrNoSeed) {
         EXPECT_EQ(DatabaseManager::Instance().Database().QuarantinedFile().has_value(),
                   d != Damage::NoSeed);
     }
+}
+
+TEST_F(Progress, AdvertUnlockProgressSurvivesARestart) {
+    EXPECT_EQ(Model().AddAdUnlockProgress(3), 1);
+    EXPECT_EQ(Model().AddAdUnlockProgress(3), 2);
+    Model().AddAdUnlockProgress(4);
+    Restart();
+    EXPECT_EQ(Model().adUnlockProgressDic, (std::map<int, int>{{3, 2}, {4, 1}}));
+    EXPECT_EQ(Model().AddAdUnlockProgress(3), 3) << "counting goes on from the stored value";
+}
+
+// A record no honest save holds is dropped, with a warning naming it, and play goes on.
+TEST_F(Progress, TamperedRecordsLoadFreshWithAWarning) {
+    struct Case {
+        const char* key;
+        const char* text;
+    } cases[] = {
+        {PropertiesHelper::KeyAdUnlockProgress, "{\"3\": -4}"},
+        {PropertiesHelper::KeyAdUnlockProgress, "{\"three\": 1}"},
+        {PropertiesHelper::KeyDailyTaskInfo, "{\"dailyTaskInfos\": 7}"},
+        {PropertiesHelper::KeyAchievementTaskInfo, "[1, 2]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        Restart();
+        DatabaseManager::Instance().RemoveAll();
+        Restart();
+        Model().GameEnd(true, false, 1, 0, 0);
+        Model().AddAdUnlockProgress(2);
+        PropertiesHelper::Instance().SetValue(c.key, c.text);
+        Restart();
+        Engine::LogCapture log;
+        GameDataMan& m = Model();
+        EXPECT_TRUE(log.Contains(Engine::LogLevel::Warning, c.key));
+        if (std::string(c.key) == PropertiesHelper::KeyAdUnlockProgress) {
+            EXPECT_TRUE(m.adUnlockProgressDic.empty());
+            EXPECT_EQ(m.FindDailyTask(1)->count, 1) << "the other records are kept";
+        } else {
+            EXPECT_EQ(m.adUnlockProgressDic.at(2), 1);
+        }
+        m.GameEnd(true, false, 1, 0, 0);  // and plays on
+        EXPECT_GE(m.FindDailyTask(1)->count, 1);
+    }
+}
+
+// Every row of both task tables can reach its goal through the model's own event sources;
+// a data type that nothing counts fails here rather than staying at 0 in the game.
+TEST_F(Progress, EveryTaskAndAchievementRowReachesItsGoal) {
+    GameDataMan& m = Model();
+    int nextSurvivor = 2;
+    const std::map<int, std::function<void()>> events = {
+        {TaskEvent::MatchFinished, [&] { m.GameEnd(false, true, 0, 0, 0); }},
+        {TaskEvent::UpgradeBought, [&] { m.CountUpgradeBought(); }},
+        {TaskEvent::SurvivorWin, [&] { m.GameEnd(true, false, 1, 0, 0); }},
+        {TaskEvent::KeysInOneMatch,
+         [&] { m.GameEnd(false, false, m.FindDailyTask(4)->count + 1, 0, 0); }},
+        {TaskEvent::SurvivorMatch, [&] { m.GameEnd(false, false, 0, 0, 0); }},
+        {TaskEvent::HitmanMatch, [&] { m.GameEnd(false, true, 0, 0, 0); }},
+        {TaskEvent::MatchWon, [&] { m.GameEnd(true, true, 0, 0, 0); }},
+        {TaskEvent::WinStreak, [&] { m.GameEnd(true, true, 0, 0, 0); }},
+        {TaskEvent::VideoRequested, [&] { m.CountVideoRequested(); }},
+        {TaskEvent::CharactersOwned,
+         [&] {
+             m.survivorDic[nextSurvivor++] = {1, 1};
+             m.CountOwnedCharacters();
+         }},
+        {TaskEvent::CharactersAtFullLevel,
+         [&] {
+             m.survivorDic[nextSurvivor++] = {5, 5};
+             m.CountOwnedCharacters();
+         }},
+        {TaskEvent::HitmanWin, [&] { m.GameEnd(true, true, 0, 0, 0); }},
+        {TaskEvent::SurvivorMatchAlso, [&] { m.GameEnd(true, false, 0, 0, 0); }},
+    };
+    auto reach = [&](const char* table, const std::string& index, const std::string& type,
+                     auto count, int goal) {
+        SCOPED_TRACE(std::string(table) + " row " + index);
+        auto source = events.find(std::stoi(type));
+        ASSERT_NE(source, events.end()) << "nothing counts data type " << type;
+        for (int i = 0; i < 200 && count() < goal; ++i)
+            source->second();
+        EXPECT_GE(count(), goal);
+    };
+    for (const auto& row : config_.Data<Tovu::Config::DailyMissionEvent>().GetRowList())
+        reach(
+            "DailyMissionEvent", row.index, row.DataType,
+            [&] { return m.FindDailyTask(std::stoi(row.index))->count; }, std::stoi(row.Condition));
+    for (const auto& row : config_.Data<Tovu::Config::Achievement>().GetRowList())
+        reach(
+            "Achievement", row.index, row.DataType,
+            [&] { return m.FindAchievement(std::stoi(row.index))->count; },
+            m.AchievementTarget(std::stoi(row.index)));
+    Restart();
+    EXPECT_GE(Model().FindAchievement(8)->count, 3) << "the counts are stored";
+}
+
+TEST_F(Progress, ACharacterFromTheSignInCountsAsOwnedAtOnce) {
+    GameDataMan& m = Model();
+    m.signCount = 6;  // day 7 gives survivor 5
+    auto r = m.Sign(false);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->newCharacter, 5);
+    Restart();
+    const int owned = static_cast<int>(Model().hitmanDic.size() + Model().survivorDic.size());
+    EXPECT_EQ(owned, 3);
+    EXPECT_EQ(Model().FindDailyTask(10)->count, owned) << "stored with the sign-in";
+    EXPECT_EQ(Model().FindAchievement(8)->count, owned);
 }
