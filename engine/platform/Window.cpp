@@ -175,3 +175,11 @@ extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:swrast_dri.so\nleak:libgallium\nleak:libLLVM\n";
 }
+
+// The driver loads and unloads plug-ins with thread-local storage of their own; the sanitizer's
+// tracking of such storage then reads blocks that are gone and crashes its leak check at exit.
+// Our own thread-locals are static, so nothing of ours is lost by not tracking those blocks.
+extern "C" const char* __asan_default_options();
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
