@@ -336,7 +336,7 @@ void HitmanComp::Update() {
         if (Engine::Vec3::Distance(pos, lastPos) > kTrailStep) {
             lastPos = pos;
             if (addMoveSpeed > 0.1f)
-                gp->ShowSpeedUp(transform());
+                gp->pools.ShowSpeedUp(transform());
         }
         RunScan();
         rigidybodyTimer += dt;
@@ -536,12 +536,12 @@ void HitmanComp::OnTriggerEnter(Engine::Collider& other) {
     GamePlayComp* gp = Controller();
     if (go.name() == "banana") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         StartSequence(BananaSequence());
     } else if (go.name() == "shoes") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         const Parameters& p = P();
         if (!inShoesAddSpeed) {
@@ -639,7 +639,7 @@ void HitmanComp::TriggerSkill() {
                         SpawnAt(gp->sp_xiaochou, transform().position(), 0.5f, LevelRoot()))
                     Engine::Destroy(*puff, 2.0f);
             }
-            SurvivorComp* look = gp ? gp->RandomSurvivor() : nullptr;
+            SurvivorComp* look = gp ? gp->queries.RandomSurvivor() : nullptr;
             Engine::Transform* source = look ? look->transform().Find("Model") : nullptr;
             if (source) {
                 Engine::GameObject* clone = Engine::Instantiate(source->gameObject(), &transform());

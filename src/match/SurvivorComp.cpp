@@ -262,9 +262,9 @@ void SurvivorComp::Update() {
         Vector3 pos = transform().position();
         if (Engine::Vec3::Distance(pos, lastPos) > kFootStep) {
             lastPos = pos;
-            gp->ShowFoot(transform(), skinId);
+            gp->pools.ShowFoot(transform(), skinId);
             if (addMoveSpeed > 0.1f)
-                gp->ShowSpeedUp(transform());
+                gp->pools.ShowSpeedUp(transform());
         }
     }
 
@@ -589,12 +589,12 @@ void SurvivorComp::OnTriggerEnter(Engine::Collider& other) {
             bridge->OnBridgeTrigger(name == "bridgeTrigger1" ? 2 : 1);
     } else if (name == "banana") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         StartSequence(BananaSequence());
     } else if (name == "shoes") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         PickShoes();
     }

@@ -1,0 +1,102 @@
+#include "match/EffectPools.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/render/ParticleSystem.h"
+#include "match/FootComp.h"
+#include "match/SpeedUpComp.h"
+#include "match/TemplateFields.h"
+
+namespace Tovu {
+
+using Engine::GameObject;
+using Engine::Transform;
+using Engine::Vector3;
+
+void EffectPools::Load(Engine::FieldReader& f) {
+    footTemplate = LoadTemplateField(f, "footTemplate");
+    f.Read("footColors", footColors);
+    f.Read("footTextures", footTextures);
+    sp_speedUp = LoadTemplateField(f, "sp_speedUp");
+}
+
+void EffectPools::Init(Transform& parent) {
+    parent_ = &parent;
+    // The pools reach their working size in the first seconds and stay there.
+    footPool.reserve(64);
+    speedUpPool.reserve(16);
+}
+
+namespace {
+
+// An object of a pool kept under `parent`, active: the last one handed back, or a new one.
+GameObject* TakePooled(std::vector<GameObject*>& pool, const Engine::Template* tmpl,
+                       Transform& parent) {
+    GameObject* go = nullptr;
+    if (!pool.empty()) {
+        go = pool.back();
+        pool.pop_back();
+    } else if (tmpl) {
+        go = Engine::Instantiate(*tmpl, &parent);
+    }
+    if (!go)
+        return nullptr;
+    go->transform().SetParent(&parent);
+    go->SetActive(true);
+    return go;
+}
+
+// Pooled objects stay under the controller (inactive), so they go with the level scene.
+void ReturnPooled(std::vector<GameObject*>& pool, GameObject& go) {
+    go.SetActive(false);
+    if (std::find(pool.begin(), pool.end(), &go) == pool.end())
+        pool.push_back(&go);
+}
+
+}  // namespace
+
+void EffectPools::ShowFoot(const Transform& trans, int characterId) {
+    GameObject* foot = TakePooled(footPool, footTemplate, *parent_);
+    if (!foot)
+        return;
+    const Vector3 p = trans.position();
+    const Vector3 e = trans.eulerAngles();
+    foot->transform().SetPositionAndRotation({p.x, 0.15f, p.z}, Engine::Quat::Euler(90, e.y, e.z));
+    if (auto* fc = foot->GetComponent<FootComp>()) {
+        const int i = std::max(0, characterId - 1);
+        const Engine::Color color =
+            footColors.empty() ? Engine::Color::White()
+                               : footColors[std::min<std::size_t>(i, footColors.size() - 1)];
+        const std::string_view texture =
+            footTextures.empty() ? std::string_view()
+                                 : footTextures[std::min<std::size_t>(i, footTextures.size() - 1)];
+        fc->ChangeColor(color, texture);
+    }
+}
+
+void EffectPools::RecoverFoot(GameObject& foot) {
+    ReturnPooled(footPool, foot);
+}
+
+void EffectPools::ShowSpeedUp(const Transform& trans) {
+    GameObject* fx = TakePooled(speedUpPool, sp_speedUp, *parent_);
+    if (!fx)
+        return;
+    fx->transform().SetPositionAndRotation(trans.position() + Vector3(0, 0.15f, 0),
+                                           Engine::Quat::Identity());
+    if (auto* s = fx->GetComponent<SpeedUpComp>())
+        s->DelayRecover();
+    particleScratch_.clear();
+    fx->GetComponentsInChildren(particleScratch_, true);
+    for (Engine::Component* c : particleScratch_)
+        if (auto* p = dynamic_cast<Engine::ParticleSystem*>(c))
+            p->Play();
+}
+
+void EffectPools::RecoverSpeedUp(GameObject& speedUp) {
+    ReturnPooled(speedUpPool, speedUp);
+}
+
+}  // namespace Tovu
