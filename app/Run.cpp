@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
 #include "app/Sim.h"
+#include "app/StartUp.h"
 #include "app/TablesCheck.h"
 #include "app/Windowed.h"
 #include "config/ConfigMan.h"
@@ -43,10 +44,17 @@ bool PrepareFolders(const Options& o) {
     Engine::Resources::SetRoot(assets);
     fs::path data =
         o.dataDir.empty() ? Engine::Application::DefaultDataPath() : fs::path(o.dataDir);
-    if (!Engine::Application::SetPersistentDataPath(data))
-        return false;
-    Engine::Log::OpenFile(data);
-    return true;
+    return Engine::Application::SetPersistentDataPath(data);
+}
+
+// The commands that play use the data folder; the table check and the simulation (whose
+// workers each get a folder of their own) do not.
+bool Plays(const Options& o) {
+    return o.command == Options::Command::Play;
+}
+
+bool WantsWindow(const Options& o) {
+    return Plays(o) && !o.headless && !o.autoplay && o.screenshot.empty();
 }
 
 int RunHeadless(const Options& o) {
@@ -78,38 +86,45 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    // Bots never play on the player's own save unless --data-dir says so.
-    auto throwaway = PrepareThrowawayData(*options);
-    if (!PrepareFolders(*options))
-        return 1;
-    Engine::RegisterEngineComponents();
-    Tovu::RegisterGameComponents();
-
-    if (options->command == Options::Command::TablesCheck)
-        return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
-    if (options->command == Options::Command::Sim)
-        return RunSim(*options);
-    if (options->autoplay) {
-        if (!options->headless) {
-            std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
-            return 2;
-        }
-        return RunAutoplay(*options);
-    }
-
-    if (options->command != Options::Command::Play || options->autoplay) {
-        std::fprintf(stderr, "tovu: this build does not have that command yet\n");
+    if (options->autoplay && !options->headless) {
+        std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
         return 2;
     }
-    if (!options->screenshot.empty())
-        return RunScreenshot(*options);
-    if (options->headless)
-        return RunHeadless(*options);
-    if (!HasDisplay()) {
+    const bool windowed = WantsWindow(*options) && HasDisplay();
+    if (WantsWindow(*options) && !windowed) {
         std::fprintf(stderr,
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;
     }
+    // Bots never play on the player's own save unless --data-dir says so.
+    auto throwaway = PrepareThrowawayData(*options);
+    if (!PrepareFolders(*options))
+        return 1;
+    // Held until the process ends; a second Tovu on the folder leaves everything in it alone.
+    StartUp startUp(windowed);
+    const fs::path& data = Engine::Application::persistentDataPath();
+    if (Plays(*options))
+        if (auto refused = startUp.LockDataFolder(data))
+            return *refused;
+    Engine::Log::OpenFile(data);
+    // Before anything loads a table, so each problem is reported once, by the check.
+    if (options->command == Options::Command::TablesCheck)
+        return RunTablesCheck(Tovu::Config::ConfigMan::Instance(), stdout);
+    if (options->command == Options::Command::Sim)
+        return RunSim(*options);
+    if (auto refused = startUp.CheckTables(Tovu::Config::ConfigMan::Instance()))
+        return *refused;
+    if (auto refused = startUp.OpenSave())
+        return *refused;
+    Engine::RegisterEngineComponents();
+    Tovu::RegisterGameComponents();
+
+    if (options->autoplay)
+        return RunAutoplay(*options);
+    if (!options->screenshot.empty())
+        return RunScreenshot(*options);
+    if (options->headless)
+        return RunHeadless(*options);
     return RunWindowed(*options);
 }
 

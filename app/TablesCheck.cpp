@@ -1,24 +1,39 @@
 #include "app/TablesCheck.h"
 
+#include <fmt/format.h>
+
 #include "config/ConfigMan.h"
 #include "config/TableValidator.h"
 #include "engine/core/Log.h"
 
 namespace TovuApp {
 
-int RunTablesCheck(Tovu::Config::ConfigMan& tables, std::FILE* out) {
-    using namespace Tovu::Config;
-    // Every problem is printed below; the load log would only say each twice.
+std::vector<Tovu::Config::TableProblem> FindTableProblems(Tovu::Config::ConfigMan& tables) {
     Engine::Log::SetConsoleEnabled(false);
-    std::vector<TableProblem> problems = TableValidator(tables).Run();
-    const std::vector<TableProblem>& tutorial = tables.TutorialScript().problems();
+    std::vector<Tovu::Config::TableProblem> problems = Tovu::Config::TableValidator(tables).Run();
+    const std::vector<Tovu::Config::TableProblem>& tutorial = tables.TutorialScript().problems();
     problems.insert(problems.end(), tutorial.begin(), tutorial.end());
     Engine::Log::SetConsoleEnabled(true);
-    for (const TableProblem& p : problems)
-        std::fprintf(out, "%s\n", TableValidator::Format(p).c_str());
+    return problems;
+}
+
+std::string FormatTableProblems(const std::vector<Tovu::Config::TableProblem>& problems,
+                                std::size_t limit) {
+    std::string out;
+    for (std::size_t i = 0; i < problems.size() && i < limit; ++i)
+        out += Tovu::Config::TableValidator::Format(problems[i]) + "\n";
+    if (problems.size() > limit)
+        out += "...\n";
+    out += fmt::format("tables check: {} problem{}\n", problems.size(),
+                       problems.size() == 1 ? "" : "s");
+    return out;
+}
+
+int RunTablesCheck(Tovu::Config::ConfigMan& tables, std::FILE* out) {
+    using namespace Tovu::Config;
+    std::vector<TableProblem> problems = FindTableProblems(tables);
     if (!problems.empty()) {
-        std::fprintf(out, "tables check: %zu problem%s\n", problems.size(),
-                     problems.size() == 1 ? "" : "s");
+        std::fputs(FormatTableProblems(problems).c_str(), out);
         return 1;
     }
     std::size_t rows = 0;

@@ -1,12 +1,13 @@
-// The match-end save (GameDataMan::SaveAll) in its one transaction against the same statements
-// each committing on its own, and loading the model from a populated games.db.
+// The match-end save (GameDataMan::SaveAll) as the game makes it (write-ahead log,
+// synchronous=FULL, one transaction) against the naive durable way to store the same statements
+// (each its own commit, rollback journal, synchronous=FULL), what FULL costs over NORMAL and what
+// one durable commit costs at least on this disk, and loading the model from a populated games.db.
+// The data folder sits beside this program, not in a temporary folder that may live in memory,
+// where an fsync costs nothing and the figures would mean nothing.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <random>
-#include <vector>
 
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
@@ -23,11 +24,14 @@ struct GameDataManAccess {
 
 namespace {
 
+using Tovu::DB::DatabaseManager;
 using Tovu::DB::GameDataMan;
 namespace fs = std::filesystem;
 
 // A player some weeks in: every key stored, a full shop of characters, running task records.
+// The connection starts as the game opens it.
 GameDataMan& PopulatedModel() {
+    DatabaseManager::Reopen();
     GameDataMan& m = GameDataMan::Instance();
     for (int id = 1; id <= 6; ++id) {
         m.hitmanDic[id] = {1 + id % 5, 1 + id % 4};
@@ -47,6 +51,16 @@ GameDataMan& PopulatedModel() {
     return m;
 }
 
+void Pragma(const char* sql) {
+    DatabaseManager::Instance().ExecuteQuery(sql);
+}
+
+// The naive durable store: every statement commits on its own through a rollback journal.
+void NaiveDurable() {
+    Pragma("PRAGMA journal_mode=DELETE");
+    Pragma("PRAGMA synchronous=FULL");
+}
+
 void PlayMatch(GameDataMan& m, int i) {
     // What GameEnd changes before it saves, without the save itself.
     m.gameCount += 1;
@@ -56,12 +70,8 @@ void PlayMatch(GameDataMan& m, int i) {
     m.AddTaskCount(Tovu::DB::TaskEvent::MatchFinished);
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-void BM_MatchEndSave_OneTransaction(benchmark::State& state) {
+// As the game saves: WAL, synchronous=FULL, one transaction.
+void BM_MatchEndSave(benchmark::State& state) {
     GameDataMan& m = PopulatedModel();
     int i = 0;
     for (auto _ : state) {
@@ -69,41 +79,54 @@ void BM_MatchEndSave_OneTransaction(benchmark::State& state) {
         m.SaveAll();
     }
 }
-BENCHMARK(BM_MatchEndSave_OneTransaction)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchEndSave)->Unit(benchmark::kMicrosecond);
 
-void BM_MatchEndSave_AutocommitPerStatement(benchmark::State& state) {
+// The same with synchronous=NORMAL: what the fsync of FULL costs.
+void BM_MatchEndSave_WalNormal(benchmark::State& state) {
     GameDataMan& m = PopulatedModel();
+    Pragma("PRAGMA synchronous=NORMAL");
     int i = 0;
     for (auto _ : state) {
         PlayMatch(m, ++i);
-        Tovu::DB::GameDataManAccess::WriteAllAutocommit(m);
-    }
-}
-BENCHMARK(BM_MatchEndSave_AutocommitPerStatement)->Unit(benchmark::kMicrosecond);
-
-// Both forms interleaved in one run on the same data: medians and their ratio as counters.
-void BM_MatchEndSave_Compare(benchmark::State& state) {
-    using Clock = std::chrono::steady_clock;
-    GameDataMan& m = PopulatedModel();
-    std::vector<double> txn, autocommit;
-    int i = 0;
-    for (auto _ : state) {
-        PlayMatch(m, ++i);
-        auto t0 = Clock::now();
         m.SaveAll();
-        auto t1 = Clock::now();
+    }
+}
+BENCHMARK(BM_MatchEndSave_WalNormal)->Unit(benchmark::kMicrosecond);
+
+// The same statements each committing on their own in WAL: what the one transaction saves.
+void BM_MatchEndSave_WalAutocommit(benchmark::State& state) {
+    GameDataMan& m = PopulatedModel();
+    int i = 0;
+    for (auto _ : state) {
         PlayMatch(m, ++i);
         Tovu::DB::GameDataManAccess::WriteAllAutocommit(m);
-        auto t2 = Clock::now();
-        txn.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        autocommit.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
     }
-    double a = Median(txn), b = Median(autocommit);
-    state.counters["txn_median_us"] = a;
-    state.counters["autocommit_median_us"] = b;
-    state.counters["autocommit_over_txn"] = a > 0 ? b / a : 0;
 }
-BENCHMARK(BM_MatchEndSave_Compare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchEndSave_WalAutocommit)->Unit(benchmark::kMicrosecond);
+
+void BM_MatchEndSave_NaiveDurable(benchmark::State& state) {
+    GameDataMan& m = PopulatedModel();
+    NaiveDurable();
+    int i = 0;
+    for (auto _ : state) {
+        PlayMatch(m, ++i);
+        Tovu::DB::GameDataManAccess::WriteAllAutocommit(m);
+    }
+}
+BENCHMARK(BM_MatchEndSave_NaiveDurable)->Unit(benchmark::kMicrosecond);
+
+// One durable commit of one small row, as the game's connection makes it: the floor under every
+// save that this disk's fsync sets, whatever the save holds.
+void BM_DurableCommitFloor(benchmark::State& state) {
+    PopulatedModel();
+    DatabaseManager& db = DatabaseManager::Instance();
+    int i = 0;
+    for (auto _ : state)
+        db.RunInTransaction([&] {
+            db.ExecuteUpdate("update properties set pvalue = ? where pkey = 'Coin'", {++i});
+        });
+}
+BENCHMARK(BM_DurableCommitFloor)->Unit(benchmark::kMicrosecond);
 
 // Start-up load on an open connection: Load, InitTask and the free side choices.
 void BM_GameDataManLoad(benchmark::State& state) {
@@ -119,7 +142,7 @@ BENCHMARK(BM_GameDataManLoad)->Unit(benchmark::kMicrosecond);
 void BM_GameDataManLoadColdStart(benchmark::State& state) {
     PopulatedModel();
     for (auto _ : state) {
-        Tovu::DB::DatabaseManager::Reopen();
+        DatabaseManager::Reopen();
         benchmark::DoNotOptimize(GameDataMan::Instance().coin);
     }
 }
@@ -129,7 +152,11 @@ BENCHMARK(BM_GameDataManLoadColdStart)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     std::random_device rd;
-    fs::path data = fs::temp_directory_path() / ("tovu-bench-storage-" + std::to_string(rd()));
+    std::error_code ec;
+    fs::path here = fs::read_symlink("/proc/self/exe", ec).parent_path();
+    if (ec || here.empty())
+        here = fs::temp_directory_path();
+    fs::path data = here / ("tovu-bench-storage-" + std::to_string(rd()));
     Engine::Application::SetHeadless(true);
     Engine::Application::SetPersistentDataPath(data);
     Engine::Resources::SetRoot(TOVU_BENCH_ASSETS_DIR);
@@ -137,8 +164,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Tovu::DB::DatabaseManager::Reopen();
-    std::error_code ec;
+    DatabaseManager::Reopen();
     fs::remove_all(data, ec);
     return 0;
 }

@@ -12,6 +12,19 @@ namespace Engine {
 namespace {
 World* gCurrent = nullptr;
 std::vector<World*> gPrevious;
+
+// Runs one callback of the frame. A failure is logged with who failed and the frame goes on:
+// one component's error (a save that could not be written, say) must not end the game.
+template <class F>
+void Guarded(std::string_view who, std::string_view hook, F&& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Log::Error("{}.{} stopped on an error: {}", who, hook, e.what());
+    } catch (...) {
+        Log::Error("{}.{} stopped on an unknown error", who, hook);
+    }
+}
 }  // namespace
 
 World::World() {
@@ -345,7 +358,7 @@ void World::RunStarts() {
             c->started_ = true;
             c->startQueued_ = false;
             pendingStart_[i] = nullptr;
-            c->Start();
+            Guarded(c->typeName(), "Start", [c] { c->Start(); });
         }
     }
     std::erase(pendingStart_, nullptr);
@@ -364,22 +377,23 @@ void World::Step(float unscaledDeltaSeconds) {
     RunSceneOps(false);
     RunStarts();
     for (auto& s : systems_)
-        s.system->OnPhysics(time_.deltaTime);
+        Guarded("the physics step", "OnPhysics", [&] { s.system->OnPhysics(time_.deltaTime); });
     for (auto& s : systems_)
-        s.system->OnEarlyUpdate(time_.deltaTime);
+        Guarded("input and UI events", "OnEarlyUpdate",
+                [&] { s.system->OnEarlyUpdate(time_.deltaTime); });
 
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->live_ && !c->destroying_ && !c->go_->destroyed_)
-            c->Update();
+            Guarded(c->typeName(), "Update", [c] { c->Update(); });
     }
     RunSequences();
     for (auto& s : systems_)
-        s.system->OnAnimate(time_.deltaTime);
+        Guarded("animation", "OnAnimate", [&] { s.system->OnAnimate(time_.deltaTime); });
     for (size_t i = 0, n = components_.size(); i < n; ++i) {
         Component* c = components_[i];
         if (c && c->started_ && c->live_ && !c->destroying_ && !c->go_->destroyed_)
-            c->LateUpdate();
+            Guarded(c->typeName(), "LateUpdate", [c] { c->LateUpdate(); });
     }
     for (auto& s : systems_)
         s.system->OnRender();
@@ -407,7 +421,7 @@ void World::DeliverApplicationQuit() {
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->awoken_ && !c->destroying_)
-            c->OnApplicationQuit();
+            Guarded(c->typeName(), "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
     }
 }
 

@@ -146,11 +146,12 @@ CsvGrid CsvParser2::Parse(std::string_view input) {
     return Parse(input, lines);
 }
 
-CsvGrid CsvParser2::Parse(std::string_view input, std::vector<int>& recordLines) {
+CsvGrid CsvParser2::Parse(std::string_view input, std::vector<int>& recordLines, OpenQuote* open) {
     ParserContext context;
     const ParserState* state = &LineStart();
     std::size_t i = 0;
     int physical = 0;
+    OpenQuote lastOpened;
     // Lines end at LF, CR or CR LF, as a standard line reader splits them; a terminator at the
     // very end does not open a further empty line.
     while (i < input.size()) {
@@ -159,12 +160,20 @@ CsvGrid CsvParser2::Parse(std::string_view input, std::vector<int>& recordLines)
             context.currentRecordLine = physical;
         while (i < input.size() && input[i] != '\n' && input[i] != '\r') {
             char ch = input[i++];
+            const ParserState* before = state;
             if (ch == '"')
                 state = &state->Quote(context);
             else if (ch == ',')
                 state = &state->Comma(context);
             else
                 state = &state->AnyChar(ch, context);
+            // A field opens with a quote at its start, or again with any other character right
+            // after its closing quote (a doubled quote is only an escaped one).
+            const bool opens =
+                state == &QuotedValue() && (before == &LineStart() || before == &ValueStart() ||
+                                            (before == &QuoteAfterQuoted() && ch != '"'));
+            if (opens)
+                lastOpened = {physical, context.FieldsInRecord()};
         }
         if (i < input.size()) {
             if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n')
@@ -173,6 +182,8 @@ CsvGrid CsvParser2::Parse(std::string_view input, std::vector<int>& recordLines)
         }
         state = &state->EndOfLine(context);
     }
+    if (open)
+        *open = state == &QuotedValue() ? lastOpened : OpenQuote{};
     CsvGrid grid = context.GetAllLines();
     recordLines = std::move(context.recordLines);
     return grid;

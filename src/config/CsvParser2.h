@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,8 @@ public:
     // Physical line (1-based) on which each finished record started, for error messages.
     std::vector<int> recordLines;
     int currentRecordLine = 0;
+    // Fields of the record being read that are finished.
+    std::size_t FieldsInRecord() const { return _currentLine.size(); }
 
 private:
     std::string _currentValue;
@@ -39,12 +42,22 @@ public:
     virtual const ParserState& EndOfLine(ParserContext& context) const = 0;
 };
 
+// Where a quoted field was left open at the end of the input, which then ran into it: the
+// physical line (1-based) on which the quote opened and the field's index in its record. Line 0
+// when every quoted field was closed.
+struct OpenQuote {
+    int line = 0;
+    std::size_t field = 0;
+};
+
 class CsvParser2 {
 public:
     // The grid of `input`; never fails. Only comma and double quote are special.
     static CsvGrid Parse(std::string_view input);
-    // As Parse, and the physical line (1-based) on which each record starts.
-    static CsvGrid Parse(std::string_view input, std::vector<int>& recordLines);
+    // As Parse, and the physical line (1-based) on which each record starts; `open`, when given,
+    // learns where a quoted field that never closes was opened.
+    static CsvGrid Parse(std::string_view input, std::vector<int>& recordLines,
+                         OpenQuote* open = nullptr);
 };
 
 }  // namespace Tovu::Config

@@ -1,12 +1,14 @@
 #include "config/TableValidator.h"
 
 #include <charconv>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 
 #include <fmt/format.h>
+
+#include "engine/core/Resources.h"
 
 namespace Tovu::Config {
 namespace {
@@ -15,6 +17,17 @@ bool ParseInt(const std::string& s, long long& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
+
+// Whole digits, but more than even 64 bits hold.
+bool TooLong(const std::string& s) {
+    long long v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc::result_out_of_range && end == s.data() + s.size();
+}
+
+// The game reads every integer cell as a 32-bit int.
+constexpr long long kIntMin = INT32_MIN;
+constexpr long long kIntMax = INT32_MAX;
 
 bool ParseFloat(const std::string& s, double& out) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -45,19 +58,52 @@ public:
              long long min, long long max, long long* value = nullptr) {
         long long v = 0;
         const std::string& text = row.*member;
-        if (!ParseInt(text, v)) {
+        const bool parsed = ParseInt(text, v);
+        if (!parsed && !TooLong(text)) {
             Report(table, &row, column, fmt::format("\"{}\" is not a whole number", text));
+            return false;
+        }
+        if (!parsed || v < kIntMin || v > kIntMax) {
+            Report(table, &row, column,
+                   fmt::format("{} does not fit the 32-bit integer the game reads", text));
             return false;
         }
         if (v < min || v > max) {
             Report(table, &row, column,
-                   max == LLONG_MAX ? fmt::format("{} is below {}", v, min)
-                                    : fmt::format("{} is outside {} to {}", v, min, max));
+                   max == kIntMax ? fmt::format("{} is below {}", v, min)
+                                  : fmt::format("{} is outside {} to {}", v, min, max));
             return false;
         }
         if (value)
             *value = v;
         return true;
+    }
+
+    // `what` (a sum or product of cells, worked out in 64 bits) must fit the game's 32-bit int.
+    template <class T>
+    void Fits(const T& table, const typename T::Row& row, std::string_view column, long long value,
+              std::string_view what) {
+        if (value < kIntMin || value > kIntMax)
+            Report(table, &row, column,
+                   fmt::format("{} comes to {}, which does not fit the game's 32-bit integer", what,
+                               value));
+    }
+
+    // A file the row names under the asset folder: `folder` + name, with one of `extensions`.
+    template <class T>
+    void Asset(const T& table, const typename T::Row& row, Member<T> member,
+               std::string_view column, std::string_view kind, std::string_view folder,
+               std::initializer_list<std::string_view> extensions) {
+        const std::string& name = row.*member;
+        if (name.empty()) {
+            Report(table, &row, column, fmt::format("no {} is named", kind));
+            return;
+        }
+        const std::string path = std::string(folder) + name;
+        if (!Engine::Resources::Resolve(path, extensions))
+            Report(table, &row, column,
+                   fmt::format("{} \"{}\" does not exist (no {}{} in the assets)", kind, name, path,
+                               *extensions.begin()));
     }
 
     template <class T>
@@ -95,7 +141,7 @@ public:
         long long expected = 1;
         for (const auto& row : table.GetRowList()) {
             long long v = 0;
-            if (!Int(table, row, member, column, 1, LLONG_MAX, &v))
+            if (!Int(table, row, member, column, 1, kIntMax, &v))
                 return;
             if (v != expected) {
                 Report(table, &row, column,
@@ -118,7 +164,7 @@ public:
     void CharacterCode(const T& table, const typename T::Row& row, Member<T> member,
                        std::string_view column) {
         long long code = 0;
-        if (!Int(table, row, member, column, 0, LLONG_MAX, &code) || code == 0)
+        if (!Int(table, row, member, column, 0, kIntMax, &code) || code == 0)
             return;
         bool ok =
             code <= kHitmanCodeBase
@@ -190,7 +236,7 @@ void Checker::CheckLevel() {
         int filled = 0;
         for (auto [member, name] : slots) {
             long long v = 0;
-            if (!Int(level, row, member, name, LLONG_MIN, LLONG_MAX, &v) || v <= 0)
+            if (!Int(level, row, member, name, kIntMin, kIntMax, &v) || v <= 0)
                 continue;
             ++filled;
             if (const AIGroup::Row* g = groups.Find_id(row.*member))
@@ -211,9 +257,8 @@ void Checker::CheckLevel() {
         bool shoes = Float(level, row, &Level::Row::Shoes, "Shoes", 0, 1e9);
         if (banana && shoes && std::stod(row.Banana) + std::stod(row.Shoes) <= 0)
             Report(level, &row, "Shoes", "Banana and Shoes are both 0: no item can be drawn");
-        Int(level, row, &Level::Row::ColorIdx, "ColorIdx", LLONG_MIN, LLONG_MAX);
-        if (row.MapName.empty())
-            Report(level, &row, "MapName", "no level scene is named");
+        Int(level, row, &Level::Row::ColorIdx, "ColorIdx", kIntMin, kIntMax);
+        Asset(level, row, &Level::Row::MapName, "MapName", "level scene", "scenes/", {".json"});
     }
 }
 
@@ -283,25 +328,37 @@ void Checker::CheckAI() {
         Float(props, p, &AIProperty::Row::enemy2, "enemy2", 0, 1000);
         Float(props, p, &AIProperty::Row::target2, "target2", 0, 1000);
     }
+    // The AI draws a state by its weight out of the row's sum, added up in an int.
     auto weights1 = [&](const auto& table) {
         using T = std::decay_t<decltype(table)>;
-        for (const auto& row : table.GetRowList())
-            for (std::size_t k = 1; k < T::kColumns.size(); ++k)
-                Int(table, row, T::kMembers[k], T::kColumns[k], 0, LLONG_MAX);
+        for (const auto& row : table.GetRowList()) {
+            long long sum = 0;
+            for (std::size_t k = 1; k < T::kColumns.size(); ++k) {
+                long long w = 0;
+                if (Int(table, row, T::kMembers[k], T::kColumns[k], 0, kIntMax, &w))
+                    sum += w;
+            }
+            Fits(table, row, T::kColumns[1], sum, "the sum of the row's weights");
+        }
     };
     weights1(t_.Data<AIHitmanBehavior1>());
     weights1(t_.Data<AISurvivorBehavior1>());
     weights1(t_.Data<AIHitmanBehavior2>());
     const AISurvivorBehavior2& sb2 = t_.Data<AISurvivorBehavior2>();
-    for (const auto& row : sb2.GetRowList())
+    for (const auto& row : sb2.GetRowList()) {
+        long long sum = 0;
         for (std::size_t k = 1; k < AISurvivorBehavior2::kColumns.size(); ++k) {
             auto member = AISurvivorBehavior2::kMembers[k];
             auto column = AISurvivorBehavior2::kColumns[k];
-            if (k <= 5)
-                Int(sb2, row, member, column, 0, LLONG_MAX);
-            else
+            long long w = 0;
+            if (k > 5)
                 Float(sb2, row, member, column, 0, 1e9);
+            else if (Int(sb2, row, member, column, 0, kIntMax, &w))
+                sum += w;
         }
+        Fits(sb2, row, AISurvivorBehavior2::kColumns[1], sum,
+             "the sum of the row's integer weights");
+    }
 }
 
 template <class Info, class Levels>
@@ -312,7 +369,7 @@ void Checker::CheckCharacters(bool hitman) {
     Sequential(info, &Info::Row::Id, "Id");
     for (const auto& c : info.GetRowList()) {
         long long cost = 0;
-        bool costOk = Int(info, c, &Info::Row::UnlockCost, "UnlockCost", 0, LLONG_MAX, &cost);
+        bool costOk = Int(info, c, &Info::Row::UnlockCost, "UnlockCost", 0, kIntMax, &cost);
         long long code = 0;
         ParseInt(c.Id, code);
         if (hitman)
@@ -335,9 +392,10 @@ void Checker::CheckCharacters(bool hitman) {
                    fmt::format("\"{}\" is not one of ad, cost, rank, sign", c.ObtainType));
         }
         if constexpr (!std::is_same_v<Info, HitmanInfo>)
-            Int(info, c, &Info::Row::Health, "Health", 1, LLONG_MAX);
+            Int(info, c, &Info::Row::Health, "Health", 1, kIntMax);
         if (c.NameEN.empty())
             Report(info, &c, "NameEN", "skill button images need a name");
+        Asset(info, c, &Info::Row::Model, "Model", "showcase model", "UI/UIMod/", {".json"});
         auto rows = levels.FindAll_Id(c.Id);
         for (int lv = 1; lv <= kUpgradeLevels; ++lv) {
             int count = 0;
@@ -356,7 +414,7 @@ void Checker::CheckCharacters(bool hitman) {
                    fmt::format("character id \"{}\" names no {} row", r.Id, Info::kName));
         Int(levels, r, &Levels::Row::Level, "Level", 1, kUpgradeLevels);
         Float(levels, r, &Levels::Row::MoveSpeed, "MoveSpeed", 0, 100, true);
-        Int(levels, r, &Levels::Row::SpeedCost, "SpeedCost", 0, LLONG_MAX);
+        Int(levels, r, &Levels::Row::SpeedCost, "SpeedCost", 0, kIntMax);
         if constexpr (std::is_same_v<Levels, HitmanLevel>) {
             Int(levels, r, &Levels::Row::Angle, "Angle", 1, 360);
             Float(levels, r, &Levels::Row::Radius, "Radius", 0, 1000, true);
@@ -364,10 +422,10 @@ void Checker::CheckCharacters(bool hitman) {
             Float(levels, r, &Levels::Row::PreAttackTime, "PreAttackTime", 0, 100);
             Float(levels, r, &Levels::Row::AttackDistance, "AttackDistance", 0, 100);
             Float(levels, r, &Levels::Row::AttackInterval, "AttackInterval", 0, 100);
-            Int(levels, r, &Levels::Row::RadiusCost, "RadiusCost", 0, LLONG_MAX);
+            Int(levels, r, &Levels::Row::RadiusCost, "RadiusCost", 0, kIntMax);
         } else {
             Float(levels, r, &Levels::Row::CureTime, "CureTime", 0, 1000, true);
-            Int(levels, r, &Levels::Row::CureTimeCost, "CureTimeCost", 0, LLONG_MAX);
+            Int(levels, r, &Levels::Row::CureTimeCost, "CureTimeCost", 0, kIntMax);
         }
     }
 }
@@ -377,16 +435,15 @@ void Checker::CheckRank() {
     NotEmpty(rank);
     Sequential(rank, &Rank::Row::id, "id");
     for (const auto& r : rank.GetRowList()) {
-        Int(rank, r, &Rank::Row::Count, "Count", 1, LLONG_MAX);
+        Int(rank, r, &Rank::Row::Count, "Count", 1, kIntMax);
         Float(rank, r, &Rank::Row::RewardMulCoins, "RewardMulCoins", 0, 100);
-        Int(rank, r, &Rank::Row::RewardDiamond, "RewardDiamond", 0, LLONG_MAX);
-        Int(rank, r, &Rank::Row::RewardCoins, "RewardCoins", 0, LLONG_MAX);
+        Int(rank, r, &Rank::Row::RewardDiamond, "RewardDiamond", 0, kIntMax);
+        Int(rank, r, &Rank::Row::RewardCoins, "RewardCoins", 0, kIntMax);
         CharacterCode(rank, r, &Rank::Row::RewardCharacter, "RewardCharacter");
         for (auto [member, name] :
              {std::pair{&Rank::Row::Image, "Image"}, std::pair{&Rank::Row::ImageHome, "ImageHome"},
               std::pair{&Rank::Row::LevelImg, "LevelImg"}})
-            if ((r.*member).empty())
-                Report(rank, &r, name, "no badge image is named");
+            Asset(rank, r, member, name, "badge image", "UI/RankSprite/", {".png"});
     }
 }
 
@@ -398,8 +455,12 @@ void Checker::CheckTasks() {
     UniqueKeys(sign, &DailySign::Row::Day, "Day");
     for (const auto& r : sign.GetRowList()) {
         Int(sign, r, &DailySign::Row::Day, "Day", 1, 7);
-        Int(sign, r, &DailySign::Row::Reward_Coins, "Reward_Coins", 0, LLONG_MAX);
-        Int(sign, r, &DailySign::Row::Reward_Diamond, "Reward_Diamond", 0, LLONG_MAX);
+        // A rewarded video doubles the day's reward.
+        long long coins = 0, diamonds = 0;
+        if (Int(sign, r, &DailySign::Row::Reward_Coins, "Reward_Coins", 0, kIntMax, &coins))
+            Fits(sign, r, "Reward_Coins", coins * 2, "Reward_Coins doubled");
+        if (Int(sign, r, &DailySign::Row::Reward_Diamond, "Reward_Diamond", 0, kIntMax, &diamonds))
+            Fits(sign, r, "Reward_Diamond", diamonds * 2, "Reward_Diamond doubled");
         CharacterCode(sign, r, &DailySign::Row::Reward_Character, "Reward_Character");
     }
 
@@ -407,9 +468,9 @@ void Checker::CheckTasks() {
     NotEmpty(daily);
     UniqueKeys(daily, &DailyMissionEvent::Row::index, "index");
     for (const auto& r : daily.GetRowList()) {
-        Int(daily, r, &DailyMissionEvent::Row::index, "index", LLONG_MIN, LLONG_MAX);
-        Int(daily, r, &DailyMissionEvent::Row::AddXP, "AddXP", 0, LLONG_MAX);
-        Int(daily, r, &DailyMissionEvent::Row::Condition, "Condition", 1, LLONG_MAX);
+        Int(daily, r, &DailyMissionEvent::Row::index, "index", kIntMin, kIntMax);
+        Int(daily, r, &DailyMissionEvent::Row::AddXP, "AddXP", 0, kIntMax);
+        Int(daily, r, &DailyMissionEvent::Row::Condition, "Condition", 1, kIntMax);
         Int(daily, r, &DailyMissionEvent::Row::DataType, "DataType", 1, kDataTypes);
         if (r.Action != "CloseDialog" && r.Action != "GoToHeroShop" && r.Action != "GotoMatch")
             Report(daily, &r, "Action",
@@ -423,8 +484,8 @@ void Checker::CheckTasks() {
     UniqueKeys(boxes, &DailyMissonReward::Row::Index, "Index");
     for (const auto& r : boxes.GetRowList()) {
         long long coins = 0, diamonds = 0;
-        Int(boxes, r, &DailyMissonReward::Row::RewardCoins, "RewardCoins", 0, LLONG_MAX, &coins);
-        Int(boxes, r, &DailyMissonReward::Row::RewardDiamond, "RewardDiamond", 0, LLONG_MAX,
+        Int(boxes, r, &DailyMissonReward::Row::RewardCoins, "RewardCoins", 0, kIntMax, &coins);
+        Int(boxes, r, &DailyMissonReward::Row::RewardDiamond, "RewardDiamond", 0, kIntMax,
             &diamonds);
         if (coins == 0 && diamonds == 0)
             Report(boxes, &r, "RewardDiamond", "the box pays nothing");
@@ -434,11 +495,16 @@ void Checker::CheckTasks() {
     NotEmpty(ach);
     UniqueKeys(ach, &Achievement::Row::index, "index");
     for (const auto& r : ach.GetRowList()) {
-        Int(ach, r, &Achievement::Row::index, "index", LLONG_MIN, LLONG_MAX);
-        Int(ach, r, &Achievement::Row::BaseAdd, "BaseAdd", 1, LLONG_MAX);
-        Int(ach, r, &Achievement::Row::PerAdd, "PerAdd", 0, LLONG_MAX);
-        Int(ach, r, &Achievement::Row::RewardCount, "RewardCount", 0, LLONG_MAX);
-        Int(ach, r, &Achievement::Row::TotalCount, "TotalCount", LLONG_MIN, LLONG_MAX);
+        Int(ach, r, &Achievement::Row::index, "index", kIntMin, kIntMax);
+        long long base = 0, per = 0, total = 0;
+        bool ok = Int(ach, r, &Achievement::Row::BaseAdd, "BaseAdd", 1, kIntMax, &base);
+        ok &= Int(ach, r, &Achievement::Row::PerAdd, "PerAdd", 0, kIntMax, &per);
+        Int(ach, r, &Achievement::Row::RewardCount, "RewardCount", 0, kIntMax);
+        ok &= Int(ach, r, &Achievement::Row::TotalCount, "TotalCount", kIntMin, kIntMax, &total);
+        // The target of the last stage, BaseAdd + (TotalCount - 1) × PerAdd (at most 2^62).
+        if (ok && total > 0)
+            Fits(ach, r, "PerAdd", base + (total - 1) * per,
+                 "the last stage's target, BaseAdd + (TotalCount - 1) × PerAdd");
         Int(ach, r, &Achievement::Row::DataType, "DataType", 1, kDataTypes);
         if (r.RewardType != "1" && r.RewardType != "2")
             Report(ach, &r, "RewardType", fmt::format("\"{}\" is not 1 or 2", r.RewardType));

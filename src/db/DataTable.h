@@ -9,9 +9,10 @@
 
 namespace Tovu::DB {
 
-// One column value of a result row: NULL, a 32-bit integer, a double, text or a blob.
-using DbValue =
-    std::variant<std::monostate, std::int32_t, double, std::string, std::vector<std::uint8_t>>;
+// One column value of a result row: NULL, an integer, a double, text or a blob. An integer that
+// fits 32 bits is held as one; a larger one keeps all 64 bits rather than its low half.
+using DbValue = std::variant<std::monostate, std::int32_t, double, std::string,
+                             std::vector<std::uint8_t>, std::int64_t>;
 
 // A value bound to one statement parameter. Values always travel this way, never inside the
 // statement text.
@@ -53,8 +54,11 @@ public:
     void Set(std::string column, DbValue value);
 
     bool IsNull(std::string_view column) const;
-    // The column as an integer (a REAL is truncated); nothing for NULL, text or a blob.
+    // The column as an integer (a REAL is truncated); nothing for NULL, text, a blob or a value
+    // beyond 32 bits.
     std::optional<std::int32_t> GetInt(std::string_view column) const;
+    // The same in 64 bits.
+    std::optional<std::int64_t> GetInt64(std::string_view column) const;
     // The column as text; nothing for NULL.
     std::optional<std::string> GetString(std::string_view column) const;
 

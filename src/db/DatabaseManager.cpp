@@ -6,6 +6,7 @@
 #include "db/PropertiesHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 namespace Tovu::DB {
 namespace {
@@ -32,7 +33,10 @@ std::filesystem::path DatabaseManager::FullDbPath() {
 }
 
 DatabaseManager::DatabaseManager()
-    : database_(std::make_unique<SqliteDatabase>(DbName, FullDbPath())) {
+    : database_(std::make_unique<SqliteDatabase>(
+          DbName, FullDbPath(), Engine::Resources::Root(),
+          std::vector<std::string>{PropertiesDAO::kCreateTableSql,
+                                   HeroLevelDAO::kCreateTableSql})) {
     Init();
 }
 

@@ -7,8 +7,10 @@
 #include "config/ConfigMan.h"
 #include "core/GameClock.h"
 #include "core/MsgDispatcher.h"
+#include "core/Saturate.h"
 #include "core/TimeInvoke.h"
 #include "db/DatabaseManager.h"
+#include "db/SaveSanitizer.h"
 #include "engine/core/Log.h"
 
 namespace Tovu::DB {
@@ -21,10 +23,8 @@ PropertiesHelper& P() {
     return PropertiesHelper::Instance();
 }
 
-template <class F>
-void Atomically(F&& save) {
-    DatabaseManager::Instance().RunInTransaction(std::forward<F>(save));
-}
+// Seconds between retries of a save that failed.
+constexpr double kSaveRetrySeconds = 5;
 
 std::optional<int> Num(const std::string& text) {
     return PropertiesHelper::ParseInt(text);
@@ -67,6 +67,11 @@ std::vector<Entry> MatchRows(const std::vector<Entry>& stored, const std::vector
     return out;
 }
 
+// Seconds left at `now` of a trial started at `getTime`; a stored start may be any number.
+std::int64_t TrialLeft(std::int64_t getTime, std::int64_t now) {
+    return SaturatingAdd(SaturatingAdd(getTime, std::int64_t{GameDataMan::kTrialSeconds}), -now);
+}
+
 }  // namespace
 
 GameDataMan& GameDataMan::Instance() {
@@ -101,11 +106,60 @@ GameDataMan::GameDataMan(Config::ConfigMan& config) : config_(config) {
 GameDataMan::~GameDataMan() {
     CancelTrialTimer(Side::Hitman);
     CancelTrialTimer(Side::Survivor);
+    if (saveRetryTimer_ != -1)
+        if (TimeInvoke* t = TimeInvoke::InstanceOrNull())
+            t->DeleteTimeTask(saveRetryTimer_);
     config_.SetWinCountSource({});
 }
 
+template <class F>
+void GameDataMan::Atomically(F&& save) {
+    DatabaseManager& db = DatabaseManager::Instance();
+    if (db.Database().TransactionDepth() > 0) {
+        db.RunInTransaction(std::forward<F>(save));  // part of a larger save, which reports
+        return;
+    }
+    try {
+        // After a failure the whole model goes, so nothing that failed before is left out.
+        if (unsaved_)
+            db.RunInTransaction([&] { WriteAll(); });
+        else
+            db.RunInTransaction(std::forward<F>(save));
+        if (unsaved_)
+            Engine::Log::Info("The progress that could not be saved before is stored now");
+        unsaved_ = false;
+    } catch (const SqliteException& e) {
+        unsaved_ = true;
+        Engine::Log::Error(
+            "Could not save the progress: {}. Nothing is lost yet: the game keeps it (GameCount "
+            "{}, GameWin {}, Coin {}, Diamond {}) and stores all of it with the next save, in {} "
+            "s, or at quit",
+            e.what(), gameCount, gameWin, coin, diamond, kSaveRetrySeconds);
+        ArmSaveRetry();
+    }
+}
+
+void GameDataMan::ArmSaveRetry() {
+    if (saveRetryTimer_ != -1)
+        return;
+    TimeInvoke* timers = TimeInvoke::InstanceOrNull();
+    if (!timers)
+        return;  // no frames run: the next save or the one at quit stores it
+    saveRetryTimer_ = timers->AddTimeTask(
+        [this] {
+            saveRetryTimer_ = -1;
+            SaveUnsaved();
+        },
+        kSaveRetrySeconds, EPETimeUnit::Second, 1);
+}
+
+void GameDataMan::SaveUnsaved() {
+    if (unsaved_)
+        SaveAll();
+}
+
 const Config::TutorialStage& GameDataMan::CurrentTutorial() const {
-    return config_.TutorialFor(gameWin + 1);
+    return config_.TutorialFor(SaturatingAdd(gameWin, 1));
 }
 
 const Config::TutorialStage& GameDataMan::WonTutorial() const {
@@ -120,8 +174,9 @@ void GameDataMan::Init() {
     maxRankId = 0;
     for (int id : Indices(config_.Data<Config::Rank>(), &Config::Rank::Row::id, "id"))
         maxRankId = std::max(maxRankId, id);
-    // A first run writes its starting rows together, so a kill cannot leave half of them.
-    Atomically([&] {
+    // A first run writes its starting rows together, so a kill cannot leave half of them. A
+    // failure here is not caught: a model loaded in part must never be saved over the file.
+    DatabaseManager::Instance().RunInTransaction([&] {
         Load();
         InitTask();
     });
@@ -129,6 +184,7 @@ void GameDataMan::Init() {
 }
 
 void GameDataMan::Load() {
+    SanitizeSave(config_);
     const std::pair<const char*, int*> integers[] = {
         {PropertiesHelper::KeyStartGameCount, &startGameCount},
         {PropertiesHelper::KeyGameCount, &gameCount},
@@ -238,25 +294,28 @@ void GameDataMan::RepairRank() {
 }
 
 void GameDataMan::GameStart() {
-    startGameCount += 1;
-    P().SetValue(PropertiesHelper::KeyStartGameCount, startGameCount);
+    startGameCount = AddToCount(startGameCount, 1);
+    Atomically([&] { P().SetValue(PropertiesHelper::KeyStartGameCount, startGameCount); });
 }
 
 void GameDataMan::GameEnd(bool win, bool isHitman, int key, int kill, int rescueCount) {
-    gameCount += 1;
-    keyNum += key;
-    killNum += kill;
-    rescue += rescueCount;
+    gameCount = AddToCount(gameCount, 1);
+    keyNum = AddToCount(keyNum, key);
+    killNum = AddToCount(killNum, kill);
+    rescue = AddToCount(rescue, rescueCount);
     CountMatch(win, isHitman, key);
-    if (isHitman)
-        (win ? hitmanWin : hitmanLose) += 1;
-    else
-        (win ? survivorWin : survivorLose) += 1;
+    int& side = isHitman ? (win ? hitmanWin : hitmanLose) : (win ? survivorWin : survivorLose);
+    side = AddToCount(side, 1);
     if (win) {
-        gameWin += 1;
+        gameWin = AddToCount(gameWin, 1);
         AddRankStar();
     }
     SaveAll();
+    if (unsaved_)
+        Engine::Log::Error(
+            "The result of this match ({} as the {}) is not stored yet: it is kept "
+            "and stored with the next save",
+            win ? "won" : "lost", isHitman ? "hitman" : "survivor");
 }
 
 void GameDataMan::AddRankStar() {
@@ -383,7 +442,7 @@ void GameDataMan::SaveTryInfo() {
     for (Side side : {Side::Hitman, Side::Survivor}) {
         CancelTrialTimer(side);
         if (Trial(side).heroId != 0)
-            ArmTrial(side, Trial(side).getTime + kTrialSeconds - now);
+            ArmTrial(side, TrialLeft(Trial(side).getTime, now));
     }
 }
 
@@ -405,12 +464,12 @@ void GameDataMan::LoadTryInfo() {
             P().SetValue(key, Records::ToJson(Trial(side)));
             continue;
         }
-        if (now - record->getTime > kTrialSeconds || record->heroId == 0) {
+        if (TrialLeft(record->getTime, now) < 0 || record->heroId == 0) {
             Trial(side) = HeroTryInfo();
             continue;
         }
         Trial(side) = *record;
-        ArmTrial(side, record->getTime + kTrialSeconds - now);
+        ArmTrial(side, TrialLeft(record->getTime, now));
     }
 }
 
@@ -418,7 +477,7 @@ int GameDataMan::TrialSecondsLeft(bool isHitman) const {
     const HeroTryInfo& t = isHitman ? hitManTry : survivorTry;
     if (t.heroId == 0)
         return 0;
-    std::int64_t left = t.getTime + kTrialSeconds - GameClock::UnixSeconds();
+    std::int64_t left = TrialLeft(t.getTime, GameClock::UnixSeconds());
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, kTrialSeconds));
 }
 
@@ -558,11 +617,15 @@ void GameDataMan::ResetDailyTaskInfo() {
 }
 
 void GameDataMan::SaveDailyTaskInfo() {
-    P().SetValue(PropertiesHelper::KeyDailyTaskInfo, Records::ToJson(dailyTaskInfo));
+    Atomically(
+        [&] { P().SetValue(PropertiesHelper::KeyDailyTaskInfo, Records::ToJson(dailyTaskInfo)); });
 }
 
 void GameDataMan::SaveAchievementTaskInfo() {
-    P().SetValue(PropertiesHelper::KeyAchievementTaskInfo, Records::ToJson(achievementTaskInfo));
+    Atomically([&] {
+        P().SetValue(PropertiesHelper::KeyAchievementTaskInfo,
+                     Records::ToJson(achievementTaskInfo));
+    });
 }
 
 void GameDataMan::SaveSign() {
@@ -607,7 +670,7 @@ void GameDataMan::UpdateTasks(int dataType, F&& update) {
 }
 
 void GameDataMan::AddTaskCount(int dataType, int amount) {
-    UpdateTasks(dataType, [amount](TaskInfo& t) { t.count += amount; });
+    UpdateTasks(dataType, [amount](TaskInfo& t) { t.count = AddToCount(t.count, amount); });
 }
 
 void GameDataMan::RaiseTaskCount(int dataType, int value) {
@@ -672,7 +735,8 @@ bool GameDataMan::ClaimDailyTask(int index, const Engine::Vector3& buttonPositio
     if (!row || !t || t->get != 0 ||
         t->count < Cell(row->Condition, "DailyMissionEvent", "Condition"))
         return false;
-    dailyTaskInfo.dailyXP += Cell(row->AddXP, "DailyMissionEvent", "AddXP");
+    dailyTaskInfo.dailyXP =
+        AddToCount(dailyTaskInfo.dailyXP, Cell(row->AddXP, "DailyMissionEvent", "AddXP"));
     MsgDispatcher::Send(MsgType::OnGetTaskExp, Payload{buttonPosition});
     t->get = 1;
     SaveDailyTaskInfo();
@@ -697,11 +761,11 @@ std::optional<RewardPaid> GameDataMan::OpenDailyBox(int box) {
     RewardPaid paid;
     int coins = Cell(row->RewardCoins, "DailyMissonReward", "RewardCoins");
     if (coins != 0) {
-        coin += coins;
+        coin = AddToCount(coin, coins);
         paid = {1, coins};
     } else {
         int diamonds = Cell(row->RewardDiamond, "DailyMissonReward", "RewardDiamond");
-        diamond += diamonds;
+        diamond = AddToCount(diamond, diamonds);
         paid = {2, diamonds};
     }
     // The opened box and what it paid land together.
@@ -721,7 +785,7 @@ int GameDataMan::AchievementTarget(int index) const {
     int per = Cell(row->PerAdd, "Achievement", "PerAdd");
     int total = Cell(row->TotalCount, "Achievement", "TotalCount");
     int tier = (total > 0 && t->get >= total - 1) ? total - 1 : t->get;
-    return base + tier * per;
+    return SaturatingAdd(base, SaturatingMul(tier, per));
 }
 
 bool GameDataMan::IsAchievementFinished(int index) const {
@@ -741,13 +805,13 @@ std::optional<RewardPaid> GameDataMan::ClaimAchievement(int index) {
     int amount = Cell(row->RewardCount, "Achievement", "RewardCount");
     RewardPaid paid;
     if (row->RewardType == "2") {
-        coin += amount;
+        coin = AddToCount(coin, amount);
         paid = {1, amount};
     } else if (row->RewardType == "1") {
-        diamond += amount;
+        diamond = AddToCount(diamond, amount);
         paid = {2, amount};
     }
-    t->get += 1;
+    t->get = AddToCount(t->get, 1);
     Atomically([&] {
         SaveMoney();
         SaveAchievementTaskInfo();
@@ -776,11 +840,11 @@ std::optional<SignResult> GameDataMan::Sign(bool doubled) {
         return std::nullopt;
     }
     int times = doubled ? 2 : 1;
-    int coins = Cell(row->Reward_Coins, "DailySign", "Reward_Coins") * times;
-    int diamonds = Cell(row->Reward_Diamond, "DailySign", "Reward_Diamond") * times;
+    int coins = SaturatingMul(Cell(row->Reward_Coins, "DailySign", "Reward_Coins"), times);
+    int diamonds = SaturatingMul(Cell(row->Reward_Diamond, "DailySign", "Reward_Diamond"), times);
     int character = Cell(row->Reward_Character, "DailySign", "Reward_Character");
-    coin += coins;
-    diamond += diamonds;
+    coin = AddToCount(coin, coins);
+    diamond = AddToCount(diamond, diamonds);
     if (coins != 0)
         result.rewards.push_back({1, coins});
     if (diamonds != 0)
@@ -790,11 +854,11 @@ std::optional<SignResult> GameDataMan::Sign(bool doubled) {
             result.newCharacter = character;
             result.rewards.push_back({3, character});
         } else {
-            diamond += 300 * times;
+            diamond = AddToCount(diamond, 300 * times);
             result.rewards.push_back({2, 300 * times});
         }
     }
-    signCount += 1;
+    signCount = AddToCount(signCount, 1);
     signDay = CurDayStr();
     // What the day paid is stored with the sign-in itself, so neither is lost without the other.
     Atomically([&] {

@@ -120,6 +120,12 @@ public:
     void SaveCharacterDic();
     void SaveCurSelectCharacter();
     void SaveAll();
+    // A save that failed (the disk, a lock held by another program) leaves the model as it is
+    // and marks it unsaved: the next save, a retry a few seconds later and the one at quit store
+    // all of it.
+    bool HasUnsavedProgress() const { return unsaved_; }
+    // Stores everything when a save has failed since the last one that worked; at quit.
+    void SaveUnsaved();
     void InitCharacterSelectCount();
     static std::string CurDayStr();
     int MaxRankId() const { return maxRankId; }
@@ -185,6 +191,11 @@ private:
     explicit GameDataMan(Config::ConfigMan& config);
 
     enum class Side { Hitman, Survivor };
+    // Runs `save` as one transaction. Only the outermost save of a nest reports a storage
+    // failure (logged, the model kept as unsaved, a retry armed); it never reaches the caller.
+    template <class F>
+    void Atomically(F&& save);
+    void ArmSaveRetry();
     void WriteAll();
     void ReadIntegers();
     void RepairRank();
@@ -201,6 +212,8 @@ private:
 
     Config::ConfigMan& config_;
     int maxRankId = 0;
+    bool unsaved_ = false;
+    int saveRetryTimer_ = -1;
 };
 
 }  // namespace Tovu::DB

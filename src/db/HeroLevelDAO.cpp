@@ -25,10 +25,13 @@ DbParams HeroLevelDAO::GetValues(const HeroLevelEntity& t) const {
     return {t.Id, t.Type, t.HeroId, t.Level1, t.Level2};
 }
 
+const char* const HeroLevelDAO::kCreateTableSql =
+    "CREATE TABLE IF NOT EXISTS `heroLevels` (`id` INTEGER NOT NULL PRIMARY KEY, "
+    "`type` INTEGER NOT NULL DEFAULT 1, `heroId` INTEGER NOT NULL, "
+    "`level1` INTEGER NOT NULL DEFAULT 0, `level2` INTEGER NOT NULL DEFAULT 0)";
+
 std::string HeroLevelDAO::GetCreateTableSql() const {
-    return "CREATE TABLE IF NOT EXISTS `heroLevels` (`id` INTEGER NOT NULL PRIMARY KEY, "
-           "`type` INTEGER NOT NULL DEFAULT 1, `heroId` INTEGER NOT NULL, "
-           "`level1` INTEGER NOT NULL DEFAULT 0, `level2` INTEGER NOT NULL DEFAULT 0)";
+    return kCreateTableSql;
 }
 
 HeroLevelDAO::UpdateValues HeroLevelDAO::CreateUpdateValue(const HeroLevelEntity& t) const {

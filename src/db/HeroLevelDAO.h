@@ -8,6 +8,8 @@ class HeroLevelDAO : public GenericDao<HeroLevelEntity> {
 public:
     static HeroLevelDAO& Instance();
     static void Forget();
+    // The table's creation statement, also the shape a stored file must have.
+    static const char* const kCreateTableSql;
 
     std::string GetTableName() const override { return "heroLevels"; }
     DbParams GetValues(const HeroLevelEntity& t) const override;

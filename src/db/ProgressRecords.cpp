@@ -20,19 +20,26 @@ const json& Member(const json& object, const char* name) {
     return *it;
 }
 
-int Int(const json& object, const char* name) {
+// An integer member within [min, max]. A number above INT64_MAX is held unsigned by the parser
+// and must not be read back as a negative one.
+std::int64_t Ranged(const json& object, const char* name, std::int64_t min, std::int64_t max,
+                    const char* what) {
     const json& v = Member(object, name);
-    if (!v.is_number_integer() || v.get<std::int64_t>() < INT32_MIN ||
-        v.get<std::int64_t>() > INT32_MAX)
-        throw Bad{std::string("member \"") + name + "\" is not a 32-bit integer"};
-    return v.get<int>();
+    bool ok =
+        v.is_number_integer() &&
+        (v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(max)
+                                : v.get<std::int64_t>() >= min && v.get<std::int64_t>() <= max);
+    if (!ok)
+        throw Bad{std::string("member \"") + name + "\" is not " + what};
+    return v.get<std::int64_t>();
+}
+
+int Int(const json& object, const char* name) {
+    return static_cast<int>(Ranged(object, name, INT32_MIN, INT32_MAX, "a 32-bit integer"));
 }
 
 std::int64_t Int64(const json& object, const char* name) {
-    const json& v = Member(object, name);
-    if (!v.is_number_integer())
-        throw Bad{std::string("member \"") + name + "\" is not an integer"};
-    return v.get<std::int64_t>();
+    return Ranged(object, name, INT64_MIN, INT64_MAX, "a 64-bit integer");
 }
 
 const json& Array(const json& object, const char* name) {

@@ -25,9 +25,12 @@ DbParams PropertiesDAO::GetValues(const PropertyEntity& t) const {
     return {t.Id, t.Key, t.Value};
 }
 
+const char* const PropertiesDAO::kCreateTableSql =
+    "CREATE TABLE IF NOT EXISTS 'properties' ('id' INTEGER NOT NULL PRIMARY KEY "
+    "AUTOINCREMENT UNIQUE, 'pkey' TEXT NOT NULL UNIQUE, 'pvalue' TEXT)";
+
 std::string PropertiesDAO::GetCreateTableSql() const {
-    return "CREATE TABLE IF NOT EXISTS 'properties' ('id' INTEGER NOT NULL PRIMARY KEY "
-           "AUTOINCREMENT UNIQUE, 'pkey' TEXT NOT NULL UNIQUE, 'pvalue' TEXT)";
+    return kCreateTableSql;
 }
 
 PropertiesDAO::UpdateValues PropertiesDAO::CreateUpdateValue(const PropertyEntity& t) const {

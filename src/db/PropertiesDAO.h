@@ -12,6 +12,8 @@ class PropertiesDAO : public GenericDao<PropertyEntity> {
 public:
     static PropertiesDAO& Instance();
     static void Forget();
+    // The table's creation statement, also the shape a stored file must have.
+    static const char* const kCreateTableSql;
 
     std::string GetTableName() const override { return "properties"; }
     DbParams GetValues(const PropertyEntity& t) const override;

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/GameClock.h"
+#include "db/DatabaseFileCheck.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -42,8 +43,8 @@ void RemoveSideFiles(const fs::path& db) {
 }  // namespace
 
 SqliteDatabase::SqliteDatabase(std::string_view sourceDbName, fs::path targetFile,
-                               fs::path assetFolder)
-    : _pathDb(std::move(targetFile)) {
+                               fs::path assetFolder, std::vector<std::string> schema)
+    : _pathDb(std::move(targetFile)), schema_(std::move(schema)) {
     ProvideWorkingFile(sourceDbName, assetFolder);
 }
 
@@ -58,92 +59,97 @@ SqliteDatabase::~SqliteDatabase() {
     }
 }
 
+void SqliteDatabase::Refuse(FileState state, std::string problem) {
+    _canExQuery = false;
+    state_ = state;
+    problem_ = std::move(problem);
+    Engine::Log::Error("{}", problem_);
+}
+
 void SqliteDatabase::ProvideWorkingFile(std::string_view sourceDbName,
                                         const fs::path& assetFolder) {
     _canExQuery = true;
+    state_ = FileState::Ready;
+    problem_.clear();
     std::error_code ec;
-    if (fs::exists(_pathDb, ec)) {
-        auto damage = CheckFile(_pathDb);
-        if (!damage)
-            return;  // the file of an earlier run, reused unchanged
-        if (!Quarantine(*damage)) {
-            _canExQuery = false;
-            return;
+    if (fs::exists(fs::symlink_status(_pathDb, ec))) {
+        FileVerdict verdict = CheckDatabaseFile(_pathDb, schema_);
+        switch (verdict.kind) {
+            case FileVerdict::Kind::Sound:
+                return;  // the file of an earlier run, reused unchanged
+            case FileVerdict::Kind::Unusable:
+                // A lock, a permission or a failing disk says nothing about the save itself,
+                // which must survive for the next start that can use it.
+                return Refuse(FileState::Unavailable,
+                              fmt::format("The save {} cannot be used now: {}; it was left as it "
+                                          "is",
+                                          _pathDb.string(), verdict.reason));
+            case FileVerdict::Kind::Damaged:
+                if (!Quarantine("is damaged", verdict.reason))
+                    return;
+                break;
+            case FileVerdict::Kind::WrongShape:
+                if (!Quarantine("is not a save of this game", verdict.reason))
+                    return;
+                break;
         }
     }
     // The asset folder is a plain folder on every platform we ship, so the seed is a file copy.
     fs::path source = assetFolder / fs::path(std::string(sourceDbName));
-    if (!fs::is_regular_file(source, ec)) {
-        _canExQuery = false;
-        Engine::Log::Error(
-            "The database file {} is missing; place the seed database {} in the read-only asset "
-            "folder {}",
-            source.string(), std::string(sourceDbName), assetFolder.string());
+    if (!fs::is_regular_file(source, ec))
+        return Refuse(
+            FileState::Disabled,
+            fmt::format("The database file {} is missing; place the seed database {} in "
+                        "the read-only asset folder {}",
+                        source.string(), std::string(sourceDbName), assetFolder.string()));
+    if (!CopySeed(source))
         return;
-    }
-    // Copy beside the target and rename, so an interrupted first run never leaves half a file.
-    RemoveSideFiles(_pathDb);
-    fs::path temp = WithSuffix(_pathDb, ".seed-tmp");
-    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
-    if (!ec)
-        fs::rename(temp, _pathDb, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        _canExQuery = false;
-        Engine::Log::Error("Could not copy the seed database {} to {}: {}", source.string(),
-                           _pathDb.string(), ec.message());
-        return;
+    // A seed that is itself unfit would be moved aside and copied again on every start.
+    FileVerdict fresh = CheckDatabaseFile(_pathDb, schema_);
+    if (fresh.kind != FileVerdict::Kind::Sound) {
+        std::error_code removeEc;
+        fs::remove(_pathDb, removeEc);
+        RemoveSideFiles(_pathDb);
+        return Refuse(FileState::Unavailable,
+                      fmt::format("The seed database {} cannot serve as a save: {}",
+                                  source.string(), fresh.reason));
     }
     if (quarantined_)
-        Engine::Log::Error("The damaged database was replaced by a fresh copy of {} at {}",
+        Engine::Log::Error("The set-aside database was replaced by a fresh copy of {} at {}",
                            source.string(), _pathDb.string());
 }
 
-std::optional<std::string> SqliteDatabase::CheckFile(const fs::path& file) const {
+bool SqliteDatabase::CopySeed(const fs::path& source) {
+    // Copy beside the target and rename, so an interrupted first run never leaves half a file.
+    RemoveSideFiles(_pathDb);
+    fs::path temp = WithSuffix(_pathDb, ".seed-tmp");
     std::error_code ec;
-    if (!fs::is_regular_file(file, ec))
-        return "not a regular file";
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    std::optional<std::string> damage;
-    if (rc != SQLITE_OK) {
-        damage = fmt::format("cannot open: {}", db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    } else {
-        sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
-        if (rc != SQLITE_OK) {
-            damage = sqlite3_errmsg(db);
-        } else {
-            rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW) {
-                const unsigned char* text = sqlite3_column_text(stmt, 0);
-                std::string first = text ? reinterpret_cast<const char*>(text) : "";
-                if (first != "ok")
-                    damage = "integrity check: " + first;
-            } else {
-                damage = sqlite3_errmsg(db);
-            }
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
-    return damage;
+    fs::copy_file(source, temp, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+        fs::rename(temp, _pathDb, ec);
+    if (!ec)
+        return true;
+    std::error_code cleanup;
+    fs::remove(temp, cleanup);
+    Refuse(FileState::Unavailable, fmt::format("Could not copy the seed database {} to {}: {}",
+                                               source.string(), _pathDb.string(), ec.message()));
+    return false;
 }
 
-bool SqliteDatabase::Quarantine(const std::string& reason) {
+bool SqliteDatabase::Quarantine(std::string_view what, const std::string& reason) {
     std::error_code ec;
     fs::path aside = WithSuffix(_pathDb, ".corrupt-" + UtcStamp());
     for (int n = 2; fs::exists(aside, ec); ++n)
         aside = WithSuffix(_pathDb, fmt::format(".corrupt-{}-{}", UtcStamp(), n));
     fs::rename(_pathDb, aside, ec);
     if (ec) {
-        Engine::Log::Error(
-            "The database {} is damaged ({}) and could not be moved aside to {}: {}; progress "
-            "will not be saved this run",
-            _pathDb.string(), reason, aside.string(), ec.message());
+        Refuse(FileState::Unavailable,
+               fmt::format("The database {} {} ({}) and could not be moved aside to {}: {}; "
+                           "progress will not be saved this run",
+                           _pathDb.string(), what, reason, aside.string(), ec.message()));
         return false;
     }
-    // The journal of the damaged file goes with it; the shared-memory index is rebuilt anyway.
+    // The journal of the set-aside file goes with it; the shared-memory index is rebuilt anyway.
     for (const char* s : {"-wal", "-journal"}) {
         fs::path side = WithSuffix(_pathDb, s);
         if (fs::exists(side, ec))
@@ -151,8 +157,8 @@ bool SqliteDatabase::Quarantine(const std::string& reason) {
     }
     RemoveSideFiles(_pathDb);
     quarantined_ = aside;
-    Engine::Log::Error("The database {} is damaged ({}); moved it to {}", _pathDb.string(), reason,
-                       aside.string());
+    Engine::Log::Error("The database {} {} ({}); moved it to {} and starting a fresh save",
+                       _pathDb.string(), what, reason, aside.string());
     return true;
 }
 
@@ -174,13 +180,18 @@ void SqliteDatabase::Open(const fs::path& path) {
     isConnectionOpen_ = true;
     transactionDepth_ = 0;
     transactionFailed_ = false;
-    // WAL with synchronous=NORMAL: a commit is one append to the log with no fsync, so the
-    // match-end save does not stall the main thread on slow phone flash; a killed or crashed
-    // process never loses a committed transaction (the log is in the OS cache), and after a power
-    // cut the file is still consistent, at worst missing the last few commits. Rollback-journal
-    // modes would need two or three fsyncs per commit for the same guarantee against crashes.
+    // A backup tool or the sqlite3 shell may hold the file for a moment: wait for it rather than
+    // fail the save at once.
+    sqlite3_busy_timeout(_connection, kBusyTimeoutMs);
+    // WAL with synchronous=FULL: every commit (a finished match, a purchase, a sign-in) is one
+    // append to the log plus one fsync, so it survives a power cut as well as a killed process.
+    // NORMAL would skip that fsync and may roll back the last commits on power loss. The fsync
+    // is most of a save's time (from 0.3 ms to a few ms with the disk, bench_storage), but saves
+    // come only at a match's end and on home-screen actions, never in a frame of play, and
+    // nearly every one carries progress or money. The naive durable form, a commit per statement
+    // through a rollback journal, costs two fsyncs per statement: tens of times more.
     char* error = nullptr;
-    rc = sqlite3_exec(_connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
+    rc = sqlite3_exec(_connection, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr,
                       nullptr, &error);
     if (rc != SQLITE_OK) {
         Engine::Log::Warning("Could not switch {} to write-ahead logging: {}", path.string(),
@@ -259,7 +270,11 @@ void SqliteDatabase::Bind(sqlite3_stmt* statement, const DbParams& parameters,
 
 void SqliteDatabase::ExecuteUpdate(std::string_view query, const DbParams& parameters) {
     if (!_canExQuery) {
-        Engine::Log::Error("DownloadManager ERROR: Can't execute the query, verify DB origin file");
+        if (state_ == FileState::Unavailable)
+            Engine::Log::Error("Not stored: {}", problem_);
+        else
+            Engine::Log::Error(
+                "DownloadManager ERROR: Can't execute the query, verify DB origin file");
         return;
     }
     sqlite3_stmt* statement = Prepare(query);
@@ -291,9 +306,16 @@ std::optional<DataTable> SqliteDatabase::ExecuteQuery(std::string_view query,
         for (int i = 0; i < n; ++i) {
             auto& v = values[static_cast<std::size_t>(i)];
             switch (sqlite3_column_type(statement, i)) {
-                case SqliteInteger:
-                    v = std::int32_t{sqlite3_column_int(statement, i)};
+                case SqliteInteger: {
+                    // Read in full: the 32-bit read would hand back the low half of a larger
+                    // value as if it were the value.
+                    sqlite3_int64 n = sqlite3_column_int64(statement, i);
+                    if (n >= INT32_MIN && n <= INT32_MAX)
+                        v = static_cast<std::int32_t>(n);
+                    else
+                        v = static_cast<std::int64_t>(n);
                     break;
+                }
                 case SqliteFloat:
                     v = sqlite3_column_double(statement, i);
                     break;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "db/DataTable.h"
 #include "db/SqliteException.h"
@@ -27,11 +28,21 @@ public:
     static constexpr int SqliteErrorNotOpened = -1;
     static constexpr int SqliteErrorAlreadyOpened = -2;
 
-    // Provides the working file at `targetFile`: an existing one is checked and kept (or, when
-    // damaged, moved aside); otherwise the seed `sourceDbName` from `assetFolder` (the read-only
-    // asset folder) is copied there. Does not open the connection.
+    // What providing the working file came to.
+    enum class FileState {
+        Ready,        // a sound file of an earlier run, or a fresh copy of the seed
+        Disabled,     // no seed to copy: nothing is stored and every key reads as missing
+        Unavailable,  // the file (or its folder) cannot be used now; it was left untouched
+    };
+
+    // Provides the working file at `targetFile`: an existing one is checked and kept; one that is
+    // corrupt, or whose tables do not have the columns of `schema` (the CREATE TABLE statements
+    // of the game's tables), is moved aside and replaced; otherwise the seed `sourceDbName` from
+    // `assetFolder` (the read-only asset folder) is copied there. A file that is locked,
+    // read-only or unreadable is never moved: the layer is disabled with the reason in
+    // Problem(). Does not open the connection.
     SqliteDatabase(std::string_view sourceDbName, std::filesystem::path targetFile,
-                   std::filesystem::path assetFolder);
+                   std::filesystem::path assetFolder, std::vector<std::string> schema = {});
     SqliteDatabase(std::string_view sourceDbName, std::filesystem::path targetFile);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
@@ -43,6 +54,9 @@ public:
     const std::filesystem::path& PathDb() const { return _pathDb; }
     // Where a damaged working file found at construction was moved to.
     const std::optional<std::filesystem::path>& QuarantinedFile() const { return quarantined_; }
+    FileState State() const { return state_; }
+    // Why the file is disabled or unavailable, naming it; empty when ready.
+    const std::string& Problem() const { return problem_; }
 
     void Open();
     void Open(const std::filesystem::path& path);
@@ -65,9 +79,9 @@ public:
 private:
     void ProvideWorkingFile(std::string_view sourceDbName,
                             const std::filesystem::path& assetFolder);
-    // Opens the file and runs a quick integrity check; the failure text, or nothing when sound.
-    std::optional<std::string> CheckFile(const std::filesystem::path& file) const;
-    bool Quarantine(const std::string& reason);
+    bool CopySeed(const std::filesystem::path& source);
+    bool Quarantine(std::string_view what, const std::string& reason);
+    void Refuse(FileState state, std::string problem);
     void EnsureOpen();
     void Bind(sqlite3_stmt* statement, const DbParams& parameters, std::string_view query);
     std::string ErrorText() const;
@@ -79,6 +93,9 @@ private:
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;
     std::optional<std::filesystem::path> quarantined_;
+    std::vector<std::string> schema_;
+    FileState state_ = FileState::Ready;
+    std::string problem_;
 };
 
 // Runs the enclosed saves as one transaction: committed by Commit(), rolled back when left

@@ -9,6 +9,7 @@
 #include "ai/HitmanAIComp.h"
 #include "ai/SurvivorAIComp.h"
 #include "core/MsgDispatcher.h"
+#include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -225,6 +226,9 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     }
     const int starts = data.startGameCount;
     const int booked = data.gameCount;
+    // A counter at its cap stays there, so it cannot show the start or the booking.
+    const auto started = [&] { return data.startGameCount > starts || starts == kCountCap; };
+    const auto isBooked = [&] { return data.gameCount > booked || booked == kCountCap; };
 
     if (!launched_) {
         launched_ = true;
@@ -248,13 +252,13 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     }
 
     for (int i = 0; i < kStartTimeout / kFrame; ++i) {
-        if (data.startGameCount > starts && !GameMan::Instance()->isLoading())
+        if (started() && !GameMan::Instance()->isLoading())
             break;
         Frame();
     }
     GamePlayComp* game = GamePlayComp::Instance();
     Engine::GameObject* hudGo = Engine::GameObject::Find("Canvas/GameUIPanel");
-    if (data.startGameCount == starts || !game || !hudGo) {
+    if (!started() || !game || !hudGo) {
         r.reason = "the match did not start";
         return r;
     }
@@ -271,7 +275,7 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
         elapsed += kFrame;
     }
     // The match books its result next to the message.
-    for (int i = 0; i < 120 && watch_->finished && data.gameCount == booked; ++i)
+    for (int i = 0; i < 120 && watch_->finished && !isBooked(); ++i)
         Frame();
     watch_->inMatch = false;
     MsgDispatcher::UnRegister(MsgType::GetKey, watch_->onKey);
@@ -300,7 +304,7 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     }
     if (!watch_->finished || !game) {
         r.reason = "undecided";
-    } else if (data.gameCount == booked) {
+    } else if (!isBooked()) {
         r.reason = "the result was not booked";
     } else {
         // The result as the HUD learns it: which message came, for the seat's side.

@@ -1,6 +1,7 @@
 #include "flow/GameMan.h"
 
 #include "config/ConfigMan.h"
+#include "core/Saturate.h"
 #include "db/DatabaseManager.h"
 #include "db/GameDataMan.h"
 #include "effects/MaterialsManager.h"
@@ -25,6 +26,11 @@ namespace {
 
 int Wins() {
     return DB::GameDataMan::Instance().gameWin;
+}
+
+// The number of the next match; a stored win count may be anything.
+int NextLevel() {
+    return SaturatingAdd(Wins(), 1);
 }
 
 // The level's match controller as the flow drives it.
@@ -100,6 +106,14 @@ void GameMan::Start() {
 }
 
 void GameMan::OnApplicationQuit() {
+    if (DB::GameDataMan* data = DB::GameDataMan::InstanceOrNull()) {
+        data->SaveUnsaved();
+        if (data->HasUnsavedProgress())
+            Engine::Log::Error(
+                "Quitting with progress that could not be saved: GameCount {}, GameWin {}, Coin "
+                "{}, Diamond {} are lost",
+                data->gameCount, data->gameWin, data->coin, data->diamond);
+    }
     DB::DatabaseManager::Instance().Close();
 }
 
@@ -130,7 +144,7 @@ void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, in
     survivorLevel2 = survivorLevel2_;
     SoundManager::PauseMusic();
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::MatchingPanel));
-    setup_ = MakeMatchSetup(matchParams(), Wins() + 1);
+    setup_ = MakeMatchSetup(matchParams(), NextLevel());
     loading_ = true;
     StartSequence(LoadLevel());
 }

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "config/ConfigMan.h"
+#include "core/Saturate.h"
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
 #include "match/MatchSetup.h"
@@ -248,8 +249,8 @@ void WinPanel::OnVideoWatched() {
 
 void WinPanel::Claim(int coins, int diamonds, const char* how) {
     DB::GameDataMan& data = Data();
-    data.coin += coins;
-    data.diamond += diamonds;
+    data.coin = AddToCount(data.coin, coins);
+    data.diamond = AddToCount(data.diamond, diamonds);
     // Stored at once: the home panel that would save it may not come before the player quits.
     data.SaveMoney();
     SendMsg(MsgType::OnGameOver);
@@ -265,8 +266,8 @@ void WinPanel::OnBtnClickSigle() {
     DB::GameDataMan& data = Data();
     const Config::TutorialStage& won = data.WonTutorial();
     if (won.claimStartsNext) {
-        data.coin += coinCount;
-        data.diamond += diamondCount;
+        data.coin = AddToCount(data.coin, coinCount);
+        data.diamond = AddToCount(data.diamond, diamondCount);
         data.SaveMoney();
         // A tutorial level that goes straight on into the next one.
         if (auto* hud = dynamic_cast<GameUIPanel*>(UIManager::Instance().topView()))

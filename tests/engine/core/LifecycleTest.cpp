@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 using namespace Engine;
@@ -191,4 +193,37 @@ TEST(Lifecycle, DestroyComponentAloneAndApplicationQuit) {
     world.DeliverApplicationQuit();
     world.DeliverApplicationQuit();
     EXPECT_EQ(j, (Journal{"b.OnApplicationQuit"}));
+}
+
+namespace {
+// Fails in every hook the frame calls.
+class Failing : public Component {
+public:
+    void Start() override { throw std::runtime_error("no start"); }
+    void Update() override { throw std::runtime_error("disk I/O error"); }
+    void LateUpdate() override { throw 7; }
+    void OnApplicationQuit() override { throw std::runtime_error("no quit"); }
+};
+}  // namespace
+
+// One component's failure is logged with its name and hook; every other component still runs
+// and the frame, and the game, go on.
+TEST(Lifecycle, AFailingComponentIsLoggedAndTheFrameGoesOn) {
+    Journal j;
+    World world;
+    world.CreateObject("bad").AddComponent<Failing>();
+    world.CreateObject("good").AddComponent<Probe>(j, "g");
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        world.Step(kDt);
+    world.DeliverApplicationQuit();
+    EXPECT_EQ(std::count(j.begin(), j.end(), "g.Update"), 3);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "g.LateUpdate"), 3);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "g.OnApplicationQuit"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Failing.Start stopped on an error: no start"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Failing.Update stopped on an error: disk I/O error"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Failing.LateUpdate stopped on an unknown error"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Failing.OnApplicationQuit stopped on an error"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 8);
 }

@@ -1,6 +1,7 @@
 // Whole matches with the bot pilot in the seat, through the game's scene flow and HUD.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,7 +9,9 @@
 #include "TestSupport.h"
 #include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
+#include "core/Saturate.h"
 #include "db/DatabaseManager.h"
+#include "db/PropertiesHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Log.h"
@@ -171,6 +174,47 @@ TEST_F(AutoplayMatch, SoakEveryMatchEndsCleanly) {
             if (errors > 5)
                 break;
         }
+}
+
+}  // namespace
+}  // namespace Tovu::Autoplay
+
+namespace Tovu::Autoplay {
+namespace {
+
+// A save with every counter and balance at the top of an int plays whole matches: they load at
+// the cap, stay there through the match, the result views and the save, and nothing overflows
+// (the sanitizer build stops at the first overflow).
+TEST_F(AutoplayMatch, ASaveWithEveryCounterAtTheTopPlaysOn) {
+    TestSupport::TempDir data;
+    Engine::Application::SetPersistentDataPath(data.path());
+    DB::DatabaseManager::Reopen();
+    DB::GameDataMan::Instance();
+    using P = DB::PropertiesHelper;
+    for (const char* key :
+         {P::KeyStartGameCount, P::KeyGameCount, P::KeyGameWin, P::KeyHitmanWin, P::KeyHitmanLose,
+          P::KeySurvivorWin, P::KeySurvivorLose, P::KeyKeyNum, P::KeyKillNum, P::KeyRescue,
+          P::KeyCoin, P::KeyDiamond, P::KeySignCount, P::KeyRankStar})
+        P::Instance().SetValue(key, INT_MAX);
+    DB::DatabaseManager::Reopen();
+    {
+        Engine::World world;
+        {
+            AutoplayRunner runner(world);
+            for (std::uint32_t seed : {5u}) {
+                const MatchResult r = runner.PlayOne(seed, 0, "survivor");
+                EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
+                EXPECT_EQ(r.level, kCountCap + 1);
+            }
+        }
+        const DB::GameDataMan& m = DB::GameDataMan::Instance();
+        EXPECT_EQ(m.gameWin, kCountCap);
+        EXPECT_EQ(m.gameCount, kCountCap);
+        EXPECT_EQ(m.coin, kCountCap);
+        UI::UIManager::Instance().Reset();
+        DB::DatabaseManager::Reopen();
+    }
+    EXPECT_EQ(DB::PropertiesHelper::Instance().GetIntValue(P::KeyGameWin), kCountCap);
 }
 
 }  // namespace

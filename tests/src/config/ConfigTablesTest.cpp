@@ -43,7 +43,9 @@ TEST(ConfigTable, LoadsRowsByPositionAndLooksThemUp) {
     EXPECT_EQ(hundred[1]->Day, "3");
     EXPECT_TRUE(t.FindAll_Reward_Coins("7").empty());
     EXPECT_EQ(&t.GetRowList(), &t.GetRowList());
-    EXPECT_TRUE(t.problems().empty());
+    // The row loads all the same, but the check names it: a stray comma shifts cells.
+    ASSERT_EQ(t.problems().size(), 1u);
+    EXPECT_EQ(t.problems()[0].line, 3);
     EXPECT_EQ(DailySign::Cell(*t.GetAt(0), "Reward_Coins"), &t.GetAt(0)->Reward_Coins);
     EXPECT_EQ(DailySign::Cell(*t.GetAt(0), "Nope"), nullptr);
 }

@@ -52,5 +52,28 @@ TEST(CsvParser2, ReportsTheLineOnWhichEachRecordStarts) {
     EXPECT_EQ(lines, (std::vector<int>{1, 2, 4, 5}));
 }
 
+// Where a quoted field that never closes was opened: its line and its field in the record.
+TEST(CsvParser2, NamesWhereAQuoteLeftOpenBegan) {
+    struct Case {
+        const char* text;
+        OpenQuote open;
+    } cases[] = {
+        {"h\n\"two\nlines\"\nlast", {0, 0}},  // closed on the next line
+        {"a,b\nc,\"d\ne,f\ng", {2, 1}},       // opened in field 2 of line 2
+        {"\"ab\"cd,e\nf", {1, 0}},            // reopened after its closing quote
+        {"x,\"say \"\"hi\"\"\ny", {1, 1}},    // doubled quotes are no closing ones
+        {"x,\"ok\"\"\"\ny,\"", {2, 1}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> lines;
+        OpenQuote open{99, 99};
+        CsvParser2::Parse(c.text, lines, &open);
+        EXPECT_EQ(open.line, c.open.line) << c.text;
+        if (c.open.line) {
+            EXPECT_EQ(open.field, c.open.field) << c.text;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Tovu::Config

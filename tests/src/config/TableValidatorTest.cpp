@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -160,6 +162,135 @@ TEST(ShippedTables, HoldTheGamesRoster) {
     EXPECT_LT(groupLevel(first->Hitman), groupLevel(last->Hitman));
     EXPECT_LT(groupLevel(first->AI1), groupLevel(last->AI1));
     EXPECT_EQ(level.GetAt(0)->AI1, "0");  // the first tutorial has the player alone
+}
+
+}  // namespace
+}  // namespace Tovu::Config
+
+namespace Tovu::Config {
+namespace {
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines)
+        out += l + "\n";
+    return out;
+}
+
+// A shipped table with one change (the shipped tables hold no quotes, so a comma splits cells).
+struct Edit {
+    std::string table;
+    std::function<void(std::vector<std::string>& lines)> apply;
+};
+
+Edit SetCell(std::string table, int line, std::string column, std::string value) {
+    return {table, [=](std::vector<std::string>& lines) {
+                auto cells = [](const std::string& l) {
+                    std::vector<std::string> out;
+                    std::size_t s = 0, e;
+                    while ((e = l.find(',', s)) != std::string::npos) {
+                        out.push_back(l.substr(s, e - s));
+                        s = e + 1;
+                    }
+                    out.push_back(l.substr(s));
+                    return out;
+                };
+                auto header = cells(lines[0]);
+                auto row = cells(lines[static_cast<std::size_t>(line - 1)]);
+                auto k = std::find(header.begin(), header.end(), column) - header.begin();
+                row.at(static_cast<std::size_t>(k)) = value;
+                std::string joined;
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    joined += (i ? "," : "") + row[i];
+                lines[static_cast<std::size_t>(line - 1)] = joined;
+            }};
+}
+
+Edit Append(std::string table, int line, std::string text) {
+    return {table, [=](std::vector<std::string>& lines) {
+                lines[static_cast<std::size_t>(line - 1)] += text;
+            }};
+}
+
+// Each fault the game cannot live with, in one table of its own, named by table:line:column.
+TEST(TablesCheck, EachFaultIsNamedByTableLineAndColumn) {
+    struct Case {
+        Edit edit;
+        const char* expected;
+    } cases[] = {
+        {SetCell("Level", 4, "MapName", "Map9"),
+         "Level:4:MapName: level scene \"Map9\" does not exist (no scenes/Map9.json in the "
+         "assets)"},
+        {SetCell("HitmanInfo", 3, "Model", "Hitman9"),
+         "HitmanInfo:3:Model: showcase model \"Hitman9\" does not exist (no UI/UIMod/Hitman9.json "
+         "in the assets)"},
+        {SetCell("Rank", 5, "Image", "rank_99"),
+         "Rank:5:Image: badge image \"rank_99\" does not exist (no UI/RankSprite/rank_99.png in "
+         "the assets)"},
+        {SetCell("DailyMissionEvent", 3, "Condition", "4294967296"),
+         "DailyMissionEvent:3:Condition: 4294967296 does not fit the 32-bit integer the game "
+         "reads"},
+        {SetCell("Rank", 2, "RewardCoins", "99999999999999999999"),
+         "Rank:2:RewardCoins: 99999999999999999999 does not fit the 32-bit integer the game "
+         "reads"},
+        {SetCell("DailySign", 2, "Reward_Coins", "1500000000"),
+         "DailySign:2:Reward_Coins: Reward_Coins doubled comes to 3000000000, which does not fit "
+         "the game's 32-bit integer"},
+        {SetCell("Achievement", 3, "PerAdd", "300000000"),
+         "Achievement:3:PerAdd: the last stage's target, BaseAdd + (TotalCount - 1) × PerAdd "
+         "comes to 2700000003, which does not fit the game's 32-bit integer"},
+        {SetCell("AIHitmanBehavior1", 2, "Wander", "2147483640"),
+         "AIHitmanBehavior1:2:Wander: the sum of the row's weights comes to 2147483670, which "
+         "does not fit the game's 32-bit integer"},
+        {SetCell("SurvivorLevel", 2, "SpeedCost", "-5"),
+         "SurvivorLevel:2:SpeedCost: -5 is below 0"},
+        {Append("Rank", 1, ",Extra"),
+         "Rank:1:Extra: header has 19 columns, the table has 18: column 19 (\"Extra\") is never "
+         "read"},
+        {Append("DailySign", 3, ",7"),
+         "DailySign:3:: row has 5 fields, the table has 4 columns: a stray comma?"},
+        {SetCell("SurvivorInfo", 3, "NameCN", "豆\xff豆"),
+         "SurvivorInfo:3:NameCN: invalid UTF-8 at byte 4 of field 3"},
+        {SetCell("SurvivorInfo", 2, "Des", "\xe5\x9d"),
+         "SurvivorInfo:2:Des: invalid UTF-8 at byte 1 of field 6"},
+        {SetCell("Level", 6, "MapName", "\"Map1"),
+         "Level:6:MapName: a quoted field opens here and is never closed: the rest of the file "
+         "was read into it"},
+        {SetCell("DailySign", 8, "Reward_Character", "\"0"),
+         "DailySign:8:Reward_Character: a quoted field opens here and is never closed: the rest "
+         "of the file was read into it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        std::string error;
+        auto shipped = Engine::Resources::LoadText("CSV/" + c.edit.table, &error);
+        ASSERT_TRUE(shipped) << error;
+        std::vector<std::string> lines = SplitLines(*shipped);
+        c.edit.apply(lines);
+        const std::string edited = Join(lines);
+        ConfigMan tables([&](std::string_view name, std::string* e) -> std::optional<std::string> {
+            if (name == c.edit.table)
+                return edited;
+            return Engine::Resources::LoadText("CSV/" + std::string(name), e);
+        });
+        auto got = Lines(TableValidator(tables).Run());
+        EXPECT_NE(std::find(got.begin(), got.end(), c.expected), got.end())
+            << "got:\n"
+            << ::testing::PrintToString(got);
+    }
 }
 
 }  // namespace

@@ -42,7 +42,9 @@ TEST_F(StoredValueRepair, RecordsHaveTheirExactJsonForm) {
                          "[]",
                          R"({"heroId":"3","getTime":1})",
                          R"({"heroId":3})",
-                         R"({"heroId":3.5,"getTime":1})"};
+                         R"({"heroId":3.5,"getTime":1})",
+                         R"({"heroId":18446744073709551615,"getTime":1})",
+                         R"({"heroId":1,"getTime":18446744073709551615})"};
     for (const char* text : bad) {
         error.clear();
         EXPECT_FALSE(Records::ParseHeroTryInfo(text, &error)) << text;
@@ -64,7 +66,7 @@ TEST_F(StoredValueRepair, UnparseableIntegersReadAsMissingAndAreRewritten) {
         {PropertiesHelper::KeyCoin, "abc", 0, "0"},
         {PropertiesHelper::KeyCurHitmanId, "x1", 1, "1"},
         {PropertiesHelper::KeyGameWin, "", 0, "0"},
-        {PropertiesHelper::KeySignCount, "99999999999", 0, "0"},
+        {PropertiesHelper::KeySignCount, "12x", 0, "0"},
         {PropertiesHelper::KeyRankId, "1.5", 1, "1"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "DbTestSupport.h"
+#include "db/DatabaseFileCheck.h"
 #include "db/DatabaseManager.h"
 #include "db/HeroLevelDAO.h"
 #include "db/PropertiesDAO.h"
@@ -57,7 +58,9 @@ TEST_F(SqliteStorage, ShippedSeedHoldsBothTablesAndNoRows) {
     auto t = DatabaseManager::Instance().ExecuteQuery("PRAGMA journal_mode");
     EXPECT_EQ(t->Rows[0].GetString("journal_mode"), "wal");
     auto sync = DatabaseManager::Instance().ExecuteQuery("PRAGMA synchronous");
-    EXPECT_EQ(sync->Rows[0].GetInt("synchronous"), 1) << "NORMAL";
+    EXPECT_EQ(sync->Rows[0].GetInt("synchronous"), 2) << "FULL: a commit survives power loss";
+    auto timeout = DatabaseManager::Instance().ExecuteQuery("PRAGMA busy_timeout");
+    EXPECT_EQ(timeout->Rows[0].GetInt("timeout"), kBusyTimeoutMs);
 }
 
 TEST_F(SqliteStorage, MissingSeedDisablesTheLayerAndTheGameRunsOnDefaults) {
@@ -179,6 +182,15 @@ TEST_F(SqliteStorage, ResultTablesAndRows) {
     EXPECT_EQ(std::get<double>(row["r"]), 1.2346) << "REAL parameters keep four decimals";
     EXPECT_TRUE(row.IsNull("no such column"));
     EXPECT_FALSE(row.GetString("no such column"));
+
+    // An integer beyond 32 bits is read whole, never as its low half (2^40 would read as 0).
+    auto wide = m.ExecuteQuery("select 1099511627776 as big, -4294967291 as neg, 5 as small");
+    const DataRow& w = (*wide)[0];
+    EXPECT_EQ(w.GetInt64("big"), std::int64_t{1} << 40);
+    EXPECT_FALSE(w.GetInt("big")) << "no 32-bit value stands for it";
+    EXPECT_EQ(w.GetString("big"), "1099511627776");
+    EXPECT_EQ(w.GetInt64("neg"), -4294967291);
+    EXPECT_EQ(std::get<std::int32_t>(w["small"]), 5);
 
     DataTable manual;
     manual.Columns = {"a", "b"};
