@@ -18,6 +18,7 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/Skill.h"
 #include "match/SurvivorComp.h"
 #include "match/TemplateFields.h"
 #include "match/TutorialMoments.h"
@@ -591,15 +592,17 @@ void GamePlayComp::Update() {
 // ---------------------------------------------------------------------------------------------
 // Skill forwarding
 
+Skill* GamePlayComp::PlayerSkill() const {
+    if (selfIsHitman)
+        return hitmanComp ? &hitmanComp->skill() : nullptr;
+    return survivorComps.empty() || !survivorComps[0] ? nullptr : &survivorComps[0]->skill();
+}
+
 void GamePlayComp::OnTriggerSkill() {
     if (isGameEnd)
         return;
-    if (selfIsHitman) {
-        if (hitmanComp)
-            hitmanComp->TriggerSkill();
-    } else if (!survivorComps.empty()) {
-        survivorComps[0]->TriggerSkill();
-    }
+    if (Skill* skill = PlayerSkill())
+        skill->Use();
 }
 
 void GamePlayComp::HitmanShowJumpPoint() {

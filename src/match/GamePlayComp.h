@@ -21,6 +21,7 @@ class Transform;
 
 namespace Tovu {
 
+class Skill;
 class SurvivorComp;
 class HitmanComp;
 class MoveComp;
@@ -122,6 +123,8 @@ public:
     void GuideMoment(std::string_view moment) const;
 
     // Skill forwarding from the skill button.
+    // The skill of the character the player plays (null before the characters are set up).
+    Skill* PlayerSkill() const;
     void OnTriggerSkill();
     void HitmanShowJumpPoint();
     bool HitmanCanJump() const;

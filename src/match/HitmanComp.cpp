@@ -1,6 +1,7 @@
 #include "match/HitmanComp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "match/CharacterTables.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanCircleComp.h"
+#include "match/HitmanSkills.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
 #include "match/SurvivorComp.h"
@@ -40,22 +42,10 @@ const Parameters& P() {
     return Parameters::Get();
 }
 
-void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
-    if (ref && !ref->isDestroyed())
-        Engine::Destroy(*ref);
-    ref.reset();
-}
-
-// An effect placed at `where` under the level root (the controller's object's root).
-Engine::GameObject* SpawnAt(const Engine::Template* t, const Vector3& where, float scale,
-                            Engine::Transform* parent) {
-    if (!t)
-        return nullptr;
-    Engine::GameObject* go = Engine::Instantiate(*t, parent, where, Engine::Quat::Identity());
-    if (go)
-        go->transform().SetLocalScale(Vector3(scale));
-    return go;
-}
+// The sound of each hitman's strike, by skin id.
+constexpr std::array<AudioTypes, 6> kAttackSounds{AudioTypes::AT_Gunzi, AudioTypes::AT_Knife,
+                                                  AudioTypes::AT_Gunzi, AudioTypes::AT_Punch,
+                                                  AudioTypes::AT_Knife, AudioTypes::AT_Punch};
 
 SurvivorComp* SurvivorOf(Engine::Collider& c) {
     if (auto* s = c.GetComponent<SurvivorComp>())
@@ -64,7 +54,7 @@ SurvivorComp* SurvivorOf(Engine::Collider& c) {
 }
 }  // namespace
 
-HitmanComp::HitmanComp() = default;
+HitmanComp::HitmanComp() : skill_(MakeHitmanSkill(1, *this)) {}
 HitmanComp::~HitmanComp() = default;
 
 void HitmanComp::Awake() {
@@ -85,8 +75,8 @@ void HitmanComp::Awake() {
 }
 
 void HitmanComp::OnDestroy() {
-    DestroyRef(clone_);
-    DestroyRef(dizzyEffect_);
+    Looks::DestroyEffect(clone);
+    Looks::DestroyEffect(dizzyEffect_);
 }
 
 GamePlayComp* HitmanComp::Controller() const {
@@ -108,6 +98,7 @@ void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {
     skinId = skin;
     speedLevel = speedLv;
     radiusLevel = radiusLv;
+    skill_ = MakeHitmanSkill(skinId, *this);
     const std::string id = std::to_string(skinId);
     const std::string speedText = std::to_string(speedLevel);
     const std::string radiusText = std::to_string(radiusLevel);
@@ -149,12 +140,7 @@ void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {
         angle = 60;
     }
     BuildScanMesh();
-    if (skinId == 2) {
-        if (Engine::Transform* t = transform().Find("sp_target"))
-            sp_target = &t->gameObject();
-        if (sp_target)
-            sp_target->SetActive(false);
-    }
+    skill_->Init();
 }
 
 // A fan of 2·angle + 1 rim vertices half a degree apart around vertex 0.
@@ -205,26 +191,7 @@ void HitmanComp::IsAI(bool ai) {
         }
         inSkillEffect = false;
         needFillTimer = false;
-        switch (skinId) {
-            case 2:
-                needFillTimer = true;
-                skillFillTimer = p.H2SkillFillTime;
-                break;
-            case 3:
-                needFillTimer = true;
-                skillFillTimer = p.H3SkillFillTime;
-                break;
-            case 4:
-                needFillTimer = true;
-                skillFillTimer = p.H4SkillFillTime;
-                break;
-            case 5:
-                needFillTimer = true;
-                skillFillTimer = p.H5SkillFillTime;
-                break;
-            default:
-                break;
-        }
+        skill_->ArmBot();
     } else {
         PlayAnim("Run");
         if (cylinder)
@@ -257,7 +224,7 @@ void HitmanComp::PlayAnim(std::string_view name) {
     stateName.assign(name);
     if (!model_ || model_->activeSelf())
         Looks::CrossFade(animator, name, kCrossFade);
-    if (clone_)
+    if (clone)
         Looks::CrossFade(cloneAnimControl, name, kCrossFade);
 }
 
@@ -367,8 +334,7 @@ void HitmanComp::Update() {
         }
     }
 
-    if (skinId == 2 && inShowJump && sp_target)
-        sp_target->SetActive(CanJump());
+    skill_->Update();
 }
 
 void HitmanComp::RunScan() {
@@ -435,32 +401,12 @@ void HitmanComp::RunScan() {
 
 void HitmanComp::Attack(SurvivorComp& survivor) {
     hitmanState = HitmanState::ATTACK;
-    if (skinId == 3 && inClone) {
-        ClearSkill();
-        if (!isAI)
-            MsgDispatcher::Send(MsgType::OnSkillEnd);
-    }
-    if (skinId == 4 && isAI && inSkillEffect)
-        ClearSkill();
+    skill_->OnAttack();
     SetInputFrozen(true);
     ShowScan(false);
     ZeroDrift();
-    switch (skinId) {
-        case 1:
-        case 3:
-            SoundManager::PlaySound(AudioTypes::AT_Gunzi);
-            break;
-        case 4:
-        case 6:
-            SoundManager::PlaySound(AudioTypes::AT_Punch);
-            break;
-        case 2:
-        case 5:
-            SoundManager::PlaySound(AudioTypes::AT_Knife);
-            break;
-        default:
-            break;
-    }
+    if (skinId >= 1 && skinId <= static_cast<int>(kAttackSounds.size()))
+        SoundManager::PlaySound(kAttackSounds[static_cast<std::size_t>(skinId - 1)]);
     PlayAnim("Attack");
     survivor.AttackByHitman(attackValue);
     StartSequence(AttackSequence());
@@ -507,14 +453,14 @@ Engine::Sequence HitmanComp::GunStunSequence() {
     co_await Engine::Wait(1.0);
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("GetDizziness");
-    DestroyRef(dizzyEffect_);
+    Looks::DestroyEffect(dizzyEffect_);
     if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
         dizzyEffect_ = Engine::Instantiate(*gp->sp_dizziness, &transform());
         if (dizzyEffect_)
             dizzyEffect_->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(P().S3SkillEffectTime);
-    DestroyRef(dizzyEffect_);
+    Looks::DestroyEffect(dizzyEffect_);
     GamePlayComp* gp = Controller();
     // A result decided during the stun keeps the hitman where the closing scene put it.
     if (gp && gp->isGameEnd)
@@ -566,7 +512,7 @@ Engine::Sequence HitmanComp::BananaSequence() {
             fx->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(1.5);
-    DestroyRef(fx);
+    Looks::DestroyEffect(fx);
     if (hitmanState != HitmanState::MOVE)
         co_return;
     PlayAnim("GetUp");
@@ -580,7 +526,7 @@ Engine::Sequence HitmanComp::BananaSequence() {
 // ---------------------------------------------------------------- skills
 
 bool HitmanComp::CanJump() {
-    if (skinId != 2 || !sp_target || !navMeshAgent || !navMeshAgent->enabled())
+    if (!sp_target || !navMeshAgent || !navMeshAgent->enabled())
         return false;
     sp_target->transform().SetLocalPosition({0, 0, P().H2SkillDis});
     Vector3 marker = sp_target->transform().position();
@@ -598,7 +544,7 @@ void HitmanComp::ShowJumpPoint() {
 }
 
 void HitmanComp::OnSkillReady() {
-    if (skinId == 2 || skinId == 4 || skinId == 5 || skinId == 6)
+    if (skill_->LightsRingWhenReady())
         ShowCircleS(true);
 }
 
@@ -607,108 +553,39 @@ void HitmanComp::OnEffectEnd() {
 }
 
 void HitmanComp::TriggerSkill() {
-    const Parameters& p = P();
-    GamePlayComp* gp = Controller();
-    auto refill = [this](float seconds) {
-        skillFillTimer = seconds;
-        needFillTimer = isAI;
-    };
-    switch (skinId) {
-        case 2:
-            if (CanJump()) {
-                Vector3 target = sp_target->transform().position();
-                if (navMeshAgent) {
-                    navMeshAgent->isStopped = true;
-                    navMeshAgent->SetEnabled(false);
-                }
-                if (rigidBody)
-                    rigidBody->SetKinematic(true);
-                inShowJump = false;
-                sp_target->SetActive(false);
-                StartSequence(BlinkSequence(target));
-            }
-            refill(p.H2SkillFillTime);
-            break;
-        case 3: {
-            needFillTimer = false;
-            inSkillEffect = true;
-            skillEffectTimer = p.H3SkillEffectTime;
-            DestroyRef(clone_);
-            if (gp) {
-                if (Engine::GameObject* puff =
-                        SpawnAt(gp->sp_xiaochou, transform().position(), 0.5f, LevelRoot()))
-                    Engine::Destroy(*puff, 2.0f);
-            }
-            SurvivorComp* look = gp ? gp->queries.RandomSurvivor() : nullptr;
-            Engine::Transform* source = look ? look->transform().Find("Model") : nullptr;
-            if (source) {
-                Engine::GameObject* clone = Engine::Instantiate(source->gameObject(), &transform());
-                if (clone) {
-                    clone->SetName("Clone");
-                    clone->transform().SetLocalPosition(source->localPosition());
-                    clone->transform().SetLocalRotation(Engine::Quat::Identity());
-                    // Sized like the survivor it copies, whatever the hitman's own scale.
-                    Vector3 hs = transform().lossyScale();
-                    Vector3 ss = source->lossyScale();
-                    clone->transform().SetLocalScale({ss.x / hs.x, ss.y / hs.y, ss.z / hs.z});
-                    clone->SetActive(true);
-                    Looks::SetRenderersEnabled(*clone, true);
-                    Looks::SetOutline(*clone, true);
-                    Looks::SetAlpha(*clone, 0);
-                    Looks::FadeAlpha(*clone, 1, 0.5f);
-                    clone_ = clone;
-                    cloneAnimControl = Looks::FindAnimator(*clone);
-                }
-            }
-            SetModelVisible(false);
-            if (cloneAnimControl && !stateName.empty())
-                Looks::CrossFade(cloneAnimControl, stateName, kCrossFade);
-            inClone = true;
-            ShowScan(false);
-            break;
-        }
-        case 4:
-            ShowCircleS(true);
-            needFillTimer = false;
-            inSkillEffect = true;
-            skillEffectTimer = p.H4SkillEffectTime;
-            if (model_) {
-                if (isAI) {
-                    Looks::FadeAlpha(*model_, 0, 1.0f);
-                    Looks::SetOutline(*model_, false);
-                    ShowScan(false);
-                } else {
-                    Looks::FadeAlpha(*model_, 0.5f, 1.0f);
-                }
-            } else if (isAI) {
-                ShowScan(false);
-            }
-            break;
-        case 5:
-            ShowCircleS(true);
-            refill(p.H5SkillFillTime);
-            inSkillEffect = true;
-            skillEffectTimer = p.H5SkillEffectTime;
-            addMoveSpeed += p.H5AddSpeed / 100.0f;
-            UpdateSpeed();
-            break;
-        case 6:
-            ShowCircleS(true);
-            break;
-        default:
-            break;
+    skill_->Use();
+}
+
+void HitmanComp::ClearSkill() {
+    skill_->Stop();
+}
+
+Skill& HitmanComp::skill() const {
+    return *skill_;
+}
+
+void HitmanComp::BlinkTo(Vector3 target) {
+    if (navMeshAgent) {
+        navMeshAgent->isStopped = true;
+        navMeshAgent->SetEnabled(false);
     }
+    if (rigidBody)
+        rigidBody->SetKinematic(true);
+    inShowJump = false;
+    if (sp_target)
+        sp_target->SetActive(false);
+    StartSequence(BlinkSequence(target));
 }
 
 Engine::Sequence HitmanComp::BlinkSequence(Vector3 target) {
     GamePlayComp* gp = Controller();
     Engine::Ref<Engine::GameObject> first;
     if (gp)
-        first = SpawnAt(gp->sp_flash, transform().position(), 0.5f, LevelRoot());
+        first = Looks::SpawnAt(gp->sp_flash, transform().position(), 0.5f, LevelRoot());
     co_await Engine::Wait(0.2);
     SetModelVisible(false);
     co_await Engine::Wait(0.3);
-    DestroyRef(first);
+    Looks::DestroyEffect(first);
     SetModelVisible(!inClone);
     transform().SetPosition(target);
     if (rigidBody)
@@ -722,56 +599,8 @@ Engine::Sequence HitmanComp::BlinkSequence(Vector3 target) {
     ReturnAIToB1();
     gp = Controller();
     if (gp)
-        if (Engine::GameObject* second = SpawnAt(gp->sp_flash, target, 0.5f, LevelRoot()))
+        if (Engine::GameObject* second = Looks::SpawnAt(gp->sp_flash, target, 0.5f, LevelRoot()))
             Engine::Destroy(*second, 0.8f);
-}
-
-void HitmanComp::ClearSkill() {
-    const Parameters& p = P();
-    auto refill = [this](float seconds) {
-        skillFillTimer = seconds;
-        needFillTimer = isAI;
-    };
-    switch (skinId) {
-        case 2:
-            ShowCircleS(false);
-            break;
-        case 3:
-            DestroyRef(clone_);
-            cloneAnimControl = nullptr;
-            SetModelVisible(true);
-            if (animator && !stateName.empty())
-                Looks::CrossFade(animator, stateName, kCrossFade);
-            inClone = false;
-            ShowScan(hitmanState == HitmanState::MOVE);
-            inSkillEffect = false;
-            refill(p.H3SkillFillTime);
-            break;
-        case 4:
-            if (model_) {
-                Looks::FadeAlpha(*model_, 1, 1.0f);
-                Looks::SetOutline(*model_, true);
-            }
-            ShowScan(hitmanState == HitmanState::MOVE);
-            inSkillEffect = false;
-            refill(p.H4SkillFillTime);
-            ShowCircleS(false);
-            break;
-        case 5:
-            if (inSkillEffect) {
-                addMoveSpeed = std::max(0.0f, addMoveSpeed - p.H5AddSpeed / 100.0f);
-                UpdateSpeed();
-            }
-            inSkillEffect = false;
-            refill(p.H5SkillFillTime);
-            ShowCircleS(false);
-            break;
-        case 6:
-            ShowCircleS(false);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace Tovu

@@ -28,6 +28,8 @@ class MoveComp;
 class SurvivorComp;
 class HitmanCircleComp;
 class IHitmanAI;
+class Skill;
+class HitmanSkill;
 
 enum class HitmanState : int {
     PREPARE = 0,      // just transformed, waiting
@@ -104,8 +106,12 @@ public:
     void StopMove(bool stop);
     void CheckAndDealSurvivorDead();
     void HitmanEnd();
+    // Fires or ends this hitman's skill (see skill()).
     void TriggerSkill();
     void ClearSkill();
+    Skill& skill() const;
+    // Blinks to `target`: gone from here, back there half a second later.
+    void BlinkTo(Engine::Vector3 target);
     void OnSkillReady();
     void OnEffectEnd();
     void BeGunFire();
@@ -130,16 +136,21 @@ public:
 
     // The controller this hitman reports to (its own, else the match's).
     GamePlayComp* Controller() const;
+    // The root of the level, where effects left behind are placed.
+    Engine::Transform* LevelRoot() const;
+    // The "Model" child (null without one) and its visibility.
+    Engine::GameObject* model() const { return model_; }
+    void SetModelVisible(bool visible);
+    // The survivor look hitman 3 wears while disguised.
+    Engine::Ref<Engine::GameObject> clone;
 
 private:
-    Engine::Transform* LevelRoot() const;
     void BuildScanMesh();
     // One frame of the cone: rays, mesh, reveal and attack. Allocation-free.
     void RunScan();
     void Attack(SurvivorComp& survivor);
     void SetInputFrozen(bool frozen);
     void ZeroDrift();
-    void SetModelVisible(bool visible);
 
     Engine::Sequence AttackSequence();
     Engine::Sequence GunStunSequence();
@@ -148,10 +159,10 @@ private:
 
     bool sawSurvivor_ = false;
     std::vector<SurvivorComp*> touched_;  // reserved once; cleared every cone frame
-    Engine::Ref<Engine::GameObject> clone_;
     Engine::Ref<Engine::GameObject> dizzyEffect_;
     Engine::GameObject* model_ = nullptr;
     Engine::NavMeshPath jumpPath_;  // reused by CanJump
+    std::unique_ptr<HitmanSkill> skill_;
 };
 
 }  // namespace Tovu

@@ -25,6 +25,7 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/SurvivorSkills.h"
 #include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
@@ -44,21 +45,9 @@ constexpr float kContactSkin = 0.1f;
 const Parameters& P() {
     return Parameters::Get();
 }
-
-Engine::GameObject* SpawnUnder(const Engine::Template* t, Engine::Transform& parent) {
-    if (!t)
-        return nullptr;
-    return Engine::Instantiate(*t, &parent);
-}
-
-void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
-    if (ref && !ref->isDestroyed())
-        Engine::Destroy(*ref);
-    ref.reset();
-}
 }  // namespace
 
-SurvivorComp::SurvivorComp() = default;
+SurvivorComp::SurvivorComp() : skill_(MakeSurvivorSkill(1, *this)) {}
 SurvivorComp::~SurvivorComp() = default;
 
 void SurvivorComp::Awake() {
@@ -77,8 +66,8 @@ void SurvivorComp::Awake() {
 }
 
 void SurvivorComp::OnDestroy() {
-    DestroyRef(sp_cure);
-    DestroyRef(self_sp_cure);
+    Looks::DestroyEffect(sp_cure);
+    Looks::DestroyEffect(self_sp_cure);
 }
 
 GamePlayComp* SurvivorComp::Controller() const {
@@ -102,6 +91,7 @@ void SurvivorComp::InitProperty(int skin, int speedLv, int cureLv) {
     skinId = skin;
     speedLevel = speedLv;
     cureLevel = cureLv;
+    skill_ = MakeSurvivorSkill(skinId, *this);
     auto& config = Config::ConfigMan::Instance();
     const std::string id = std::to_string(skinId);
     const std::string speedText = std::to_string(speedLevel);
@@ -163,26 +153,7 @@ void SurvivorComp::IsAI(bool ai) {
         }
         inSkillEffect = false;
         needFillTimer = false;
-        switch (skinId) {
-            case 2:
-                needFillTimer = true;
-                skillFillTimer = p.S2SkillFillTime;
-                break;
-            case 3:
-                needFillTimer = true;
-                skillFillTimer = p.S3SkillFillTime;
-                skill3CanFire = false;
-                break;
-            case 4:
-                hasTriggerSkill4 = false;
-                break;
-            case 5:
-                needFillTimer = true;
-                skillFillTimer = p.S5SkillFillTime;
-                break;
-            default:
-                break;
-        }
+        skill_->ArmBot();
     } else {
         PlayAnim("Run");
         moveComp = GetComponent<MoveComp>();
@@ -283,22 +254,18 @@ void SurvivorComp::Update() {
 
     if (inSkillEffect) {
         skillEffectTimer -= dt;
-        if (skillEffectTimer < 0) {
+        if (skillEffectTimer < 0)
             ClearSkill();
-        } else if (skinId == 5) {
-            float before = curHP;
-            curHP = std::min(maxHP, curHP + dt * addHPSpeed);
-            if (hpBar)
-                hpBar->LoseHp(before - curHP);
-        }
+        else
+            skill_->WhileInEffect(dt);
     } else if (isAI && survivorState == SurvivorState::MOVE && needFillTimer) {
         skillFillTimer -= dt;
         if (skillFillTimer < 0)
             TriggerSkill();
     }
 
-    if (skinId == 3 && skill3CanFire && survivorState == SurvivorState::MOVE)
-        TryFireGun();
+    if (survivorState == SurvivorState::MOVE)
+        skill_->WhileMoving();
 
     if (inShoesAddSpeed) {
         shoesAddSpeedTimer -= dt;
@@ -408,9 +375,9 @@ void SurvivorComp::StartCure(SurvivorComp& other) {
 
 void SurvivorComp::StartBeCure(SurvivorComp& curer) {
     whoCureMeSurvivorComp = &curer;
-    DestroyRef(sp_cure);
+    Looks::DestroyEffect(sp_cure);
     if (GamePlayComp* gp = Controller()) {
-        if (Engine::GameObject* fx = SpawnUnder(gp->sp_cure, transform())) {
+        if (Engine::GameObject* fx = Looks::SpawnUnder(gp->sp_cure, transform())) {
             fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
             fx->transform().SetLocalScale(Engine::Vec3::one);
             sp_cure = fx;
@@ -433,7 +400,7 @@ void SurvivorComp::LeaveCure() {
 void SurvivorComp::BeLeaveCure(SurvivorComp& /*curer*/) {
     if (survivorState == SurvivorState::IN_CURE)
         survivorState = SurvivorState::DEAD;
-    DestroyRef(sp_cure);
+    Looks::DestroyEffect(sp_cure);
     whoCureMeSurvivorComp.reset();
 }
 
@@ -452,7 +419,7 @@ void SurvivorComp::CompleteCure() {
     ReturnAIToB1();
     if (gp && gp->selfIsHitman)
         ShowModel(false);
-    DestroyRef(sp_cure);
+    Looks::DestroyEffect(sp_cure);
     if (SurvivorComp* curer = whoCureMeSurvivorComp.get()) {
         if (gp && curer->IsPlayer() && !gp->selfIsHitman)
             ++gp->rescue;
@@ -477,15 +444,11 @@ void SurvivorComp::AttackByHitman(float damage) {
 }
 
 Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
-    if (skinId == 5 && inSkillEffect) {
-        ClearSkill();
-        if (IsPlayer())
-            MsgDispatcher::Send(MsgType::OnSkillEnd);
-    }
+    skill_->OnHit();
     co_await Engine::Wait(0.3);
 
     GamePlayComp* gp = Controller();
-    DestroyRef(damageEffect_);
+    Looks::DestroyEffect(damageEffect_);
     if (gp && gp->sp_damage) {
         damageEffect_ = Engine::Instantiate(*gp->sp_damage, &transform(),
                                             transform().position() + Vector3(0, 1.8f, -1),
@@ -493,11 +456,7 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
         if (damageEffect_)
             damageEffect_->transform().SetLocalScale(Vector3(0.8f));
     }
-    if (skinId == 4 && !hasTriggerSkill4) {
-        TriggerSkill();
-        if (IsPlayer())
-            MsgDispatcher::Send(MsgType::OnSkillEnd);
-    } else {
+    if (!skill_->AbsorbHit()) {
         curHP -= damage;
         if (hpBar)
             hpBar->LoseHp(damage);
@@ -505,7 +464,7 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
 
     if (curHP <= 0.1f) {
         PlayAnim("Die");
-        DestroyRef(dieEffect_);
+        Looks::DestroyEffect(dieEffect_);
         if (gp && gp->sp_die)
             dieEffect_ = Engine::Instantiate(*gp->sp_die, &transform(), transform().position(),
                                              transform().rotation());
@@ -535,14 +494,14 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
         if (gp && gp->hitmanComp)
             gp->hitmanComp->CheckAndDealSurvivorDead();
         co_await Engine::Wait(2.0);
-        DestroyRef(damageEffect_);
-        DestroyRef(dieEffect_);
+        Looks::DestroyEffect(damageEffect_);
+        Looks::DestroyEffect(dieEffect_);
         ZeroDrift();
         LeaveCure();
     } else {
         survivorState = SurvivorState::MOVE;
         co_await Engine::Wait(0.1);
-        DestroyRef(damageEffect_);
+        Looks::DestroyEffect(damageEffect_);
         ZeroDrift();
         SetInputFrozen(false);
         PlayAnim("Run");
@@ -700,10 +659,10 @@ Engine::Sequence SurvivorComp::BananaSequence() {
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
     if (GamePlayComp* gp = Controller())
-        if ((fx = SpawnUnder(gp->sp_dizziness, transform())))
+        if ((fx = Looks::SpawnUnder(gp->sp_dizziness, transform())))
             fx->transform().SetLocalPosition({0, 1.6f, 0});
     co_await Engine::Wait(1.5);
-    DestroyRef(fx);
+    Looks::DestroyEffect(fx);
     if (survivorState != SurvivorState::MOVE)
         co_return;
     PlayAnim("GetUp");
@@ -759,82 +718,15 @@ Engine::Sequence SurvivorComp::GunSequence() {
 }
 
 void SurvivorComp::TriggerSkill() {
-    const Parameters& p = P();
-    switch (skinId) {
-        case 2:
-            if (inSkillEffect)
-                return;
-            inSkillEffect = true;
-            skillEffectTimer = p.S2SkillEffectTime;
-            addMoveSpeed += moveBaseSpeed * p.S2AddSpeed / 100.0f;
-            if (navMeshAgent)
-                navMeshAgent->radius *= p.S2Scale;
-            transform().SetLocalScale(baseScale_ * p.S2Scale);
-            UpdateSpeed();
-            break;
-        case 3:
-            needFillTimer = false;
-            skill3CanFire = true;
-            break;
-        case 4:
-            hasTriggerSkill4 = true;
-            if (Engine::Transform* weapon = model_ ? model_->transform().Find("weapon") : nullptr)
-                weapon->gameObject().SetActive(false);
-            break;
-        case 5:
-            if (curHP > maxHP - 0.1f) {
-                if (IsPlayer())
-                    MsgDispatcher::Send(MsgType::OnSkillEnd);
-                else
-                    skillFillTimer = p.S5SkillFillTime;
-                return;
-            }
-            inSkillEffect = true;
-            skillEffectTimer = p.S5SkillEffectTime;
-            addHPSpeed = (maxHP - curHP) / p.S5SkillEffectTime;
-            DestroyRef(self_sp_cure);
-            if (GamePlayComp* gp = Controller())
-                if (Engine::GameObject* fx = SpawnUnder(gp->sp_cure, transform())) {
-                    fx->transform().SetLocalPosition({0, 1, 1});
-                    self_sp_cure = fx;
-                }
-            break;
-        default:
-            break;
-    }
+    skill_->Use();
 }
 
 void SurvivorComp::ClearSkill() {
-    const Parameters& p = P();
-    auto refill = [this](float seconds) {
-        skillFillTimer = seconds;
-        needFillTimer = isAI;
-    };
-    switch (skinId) {
-        case 2:
-            // Only a running effect is undone: a second clear must not grow the survivor again.
-            if (inSkillEffect) {
-                addMoveSpeed = std::max(0.0f, addMoveSpeed - moveBaseSpeed * p.S2AddSpeed / 100.0f);
-                if (navMeshAgent && p.S2Scale != 0)
-                    navMeshAgent->radius /= p.S2Scale;
-                transform().SetLocalScale(baseScale_);
-                UpdateSpeed();
-            }
-            inSkillEffect = false;
-            refill(p.S2SkillFillTime);
-            break;
-        case 3:
-            skill3CanFire = false;
-            refill(p.S3SkillFillTime);
-            break;
-        case 5:
-            inSkillEffect = false;
-            DestroyRef(self_sp_cure);
-            refill(p.S5SkillFillTime);
-            break;
-        default:
-            break;
-    }
+    skill_->Stop();
+}
+
+Skill& SurvivorComp::skill() const {
+    return *skill_;
 }
 
 // ---------------------------------------------------------------- model fades

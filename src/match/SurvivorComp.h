@@ -26,6 +26,8 @@ class GamePlayComp;
 class MoveComp;
 class ISurvivorAI;
 class IHpBar;
+class Skill;
+class SurvivorSkill;
 struct SurvivorAIInfo;
 
 enum class SurvivorState : int {
@@ -100,8 +102,15 @@ public:
     void BeLeaveCure(SurvivorComp& curer);
     void AttackByHitman(float damage);
     void ShowModel(bool show);
+    // Fires or ends this survivor's skill (see skill()).
     void TriggerSkill();
     void ClearSkill();
+    Skill& skill() const;
+    // Fires the armed gun when the hitman is in its line of fire.
+    void TryFireGun();
+    // The "Model" child (null without one) and the scale the survivor started with.
+    Engine::GameObject* model() const { return model_; }
+    const Engine::Vector3& baseScale() const { return baseScale_; }
 
     // Navigation speed (moveBaseSpeed + addMoveSpeed) × AIMoveSpeed, copied to the player's input.
     void UpdateSpeed();
@@ -131,7 +140,6 @@ private:
     void Climb(Engine::Transform& threshold);
     void PickShoes();
     void ReachExit(Engine::GameObject& exitTrigger);
-    void TryFireGun();
 
     Engine::Sequence BeAttackSequence(float damage);
     Engine::Sequence BananaSequence();
@@ -150,6 +158,7 @@ private:
     Engine::GameObject* model_ = nullptr;
     Engine::Vector3 baseScale_{1, 1, 1};
     std::vector<Engine::Ref<SurvivorComp>> touching_;  // fellow survivors in contact
+    std::unique_ptr<SurvivorSkill> skill_;
 };
 
 }  // namespace Tovu
