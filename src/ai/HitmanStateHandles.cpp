@@ -10,38 +10,6 @@ namespace Tovu {
 
 using Engine::Vector3;
 
-void HitmanHandleB1Wander::Enter() {
-    gameComp->StopMove(false);
-    target = hitmanAIComp->FindTarget();
-    hitmanAIComp->SetDestination(target);
-    gameComp->PlayAnim("Run");
-}
-
-void HitmanHandleB1Wander::Update(float) {
-    if (AIFlatDistance(hitmanAIComp->position(), target) < 0.4f || gameComp->IsMoveEnd()) {
-        gameComp->StopMove(true);
-        hitmanAIComp->ChangeToB1State();
-    }
-}
-
-void HitmanHandleB1Wander::Exit() {
-    target = Vector3(0, 0, 0);
-}
-
-void HitmanHandleB1Idle::Enter() {
-    timer = TIMER;
-}
-
-void HitmanHandleB1Idle::Update(float delta) {
-    timer -= delta;
-    if (timer <= 0)
-        hitmanAIComp->ChangeToB1State();
-}
-
-void HitmanHandleB1Idle::Exit() {
-    timer = TIMER;
-}
-
 void HitmanHandleB2DoorWander::Enter() {
     doorComp.reset();
     targetPos = Vector3(0, 0, 0);

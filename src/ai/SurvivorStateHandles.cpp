@@ -23,43 +23,6 @@ float AIFlatDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-// B1 Wander
-
-void SurvivorHandleB1Wander::Enter() {
-    survivorAIComp->Resume();
-    target = survivorAIComp->FindTarget();
-    survivorAIComp->SetDestination(target);
-    gameComp->PlayAnim("Run");
-}
-
-void SurvivorHandleB1Wander::Update(float) {
-    if (AIFlatDistance(survivorAIComp->position(), target) < 0.4f || gameComp->IsMoveEnd()) {
-        survivorAIComp->Stop();
-        survivorAIComp->ChangeToB1State();
-    }
-}
-
-void SurvivorHandleB1Wander::Exit() {
-    target = Vector3(0, 0, 0);
-}
-
-// B1 IdleN: idle states leave the agent as it is.
-
-void SurvivorHandleB1Idle::Enter() {
-    timer = TIMER;
-    gameComp->PlayAnim("Idle");
-}
-
-void SurvivorHandleB1Idle::Update(float delta) {
-    timer -= delta;
-    if (timer <= 0)
-        survivorAIComp->ChangeToB1State();
-}
-
-void SurvivorHandleB1Idle::Exit() {
-    timer = TIMER;
-}
-
 // B2 DoorWander
 
 void SurvivorHandleB2DoorWander::Enter() {
