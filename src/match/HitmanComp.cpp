@@ -58,29 +58,17 @@ HitmanComp::HitmanComp() : skill_(MakeHitmanSkill(1, *this)) {}
 HitmanComp::~HitmanComp() = default;
 
 void HitmanComp::Awake() {
-    Engine::GameObject& go = gameObject();
-    navMeshAgent = go.GetComponentInChildren<Engine::NavMeshAgent>(true);
-    animator = Looks::FindAnimator(go);
-    rigidBody = go.GetComponentInChildren<Engine::Rigidbody>(true);
-    if (Engine::Transform* c = transform().Find("Cylinder"))
-        cylinder = &c->gameObject();
+    CharacterComp::Awake();
     if (Engine::Transform* s = transform().Find("Scan")) {
         scanGo = &s->gameObject();
         scanMesh.Attach(*scanGo);
     }
-    if (Engine::Transform* m = transform().Find("Model"))
-        model_ = &m->gameObject();
-    lastPos = transform().position();
     ChangeToNormal();
 }
 
 void HitmanComp::OnDestroy() {
     Looks::DestroyEffect(clone);
     Looks::DestroyEffect(dizzyEffect_);
-}
-
-GamePlayComp* HitmanComp::Controller() const {
-    return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
 }
 
 Engine::Transform* HitmanComp::LevelRoot() const {
@@ -228,11 +216,6 @@ void HitmanComp::PlayAnim(std::string_view name) {
         Looks::CrossFade(cloneAnimControl, name, kCrossFade);
 }
 
-void HitmanComp::StopMove(bool stop) {
-    if (navMeshAgent && navMeshAgent->enabled())
-        navMeshAgent->isStopped = stop;
-}
-
 void HitmanComp::HitmanEnd() {
     if (rigidBody) {
         rigidBody->SetKinematic(true);
@@ -240,14 +223,6 @@ void HitmanComp::HitmanEnd() {
     }
     StopMove(true);
     SetInputFrozen(true);
-}
-
-void HitmanComp::UpdateSpeed() {
-    float speed = (moveBaseSpeed + addMoveSpeed) * P().AIMoveSpeed;
-    if (navMeshAgent)
-        navMeshAgent->speed = speed;
-    if (!isAI && moveComp)
-        moveComp->moveSpeed = speed;
 }
 
 void HitmanComp::ReturnAIToB1() {
@@ -258,20 +233,6 @@ void HitmanComp::ReturnAIToB1() {
 void HitmanComp::ShowScan(bool show) {
     if (scanGo)
         scanGo->SetActive(show);
-}
-
-void HitmanComp::SetInputFrozen(bool frozen) {
-    if (isAI)
-        return;
-    if (!moveComp)
-        moveComp = GetComponent<MoveComp>();
-    if (moveComp)
-        moveComp->isStopMove = frozen;
-}
-
-void HitmanComp::ZeroDrift() {
-    if (rigidBody)
-        rigidBody->ZeroVelocity();
 }
 
 void HitmanComp::SetModelVisible(bool visible) {
@@ -296,7 +257,6 @@ void HitmanComp::Update() {
     if (!gp || gp->isGameEnd)
         return;
     const float dt = Engine::Time::deltaTime();
-    const Parameters& p = P();
 
     if (hitmanState == HitmanState::MOVE) {
         Vector3 pos = transform().position();
@@ -325,14 +285,7 @@ void HitmanComp::Update() {
             TriggerSkill();
     }
 
-    if (inShoesAddSpeed) {
-        shoesAddSpeedTimer -= dt;
-        if (shoesAddSpeedTimer < 0) {
-            inShoesAddSpeed = false;
-            addMoveSpeed = std::max(0.0f, addMoveSpeed - p.shoesAddSpeed / 100.0f);
-            UpdateSpeed();
-        }
-    }
+    StepShoes(dt);
 
     skill_->Update();
 }
@@ -489,13 +442,7 @@ void HitmanComp::OnTriggerEnter(Engine::Collider& other) {
         if (gp)
             gp->items.RemoveItem(go);
         Engine::Destroy(go);
-        const Parameters& p = P();
-        if (!inShoesAddSpeed) {
-            addMoveSpeed += p.shoesAddSpeed / 100.0f;
-            UpdateSpeed();
-        }
-        inShoesAddSpeed = true;
-        shoesAddSpeedTimer = p.shoesAddSpeedTime;
+        PickShoes();
     }
 }
 

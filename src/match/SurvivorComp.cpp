@@ -51,16 +51,8 @@ SurvivorComp::SurvivorComp() : skill_(MakeSurvivorSkill(1, *this)) {}
 SurvivorComp::~SurvivorComp() = default;
 
 void SurvivorComp::Awake() {
-    Engine::GameObject& go = gameObject();
-    navMeshAgent = go.GetComponentInChildren<Engine::NavMeshAgent>(true);
-    animator = Looks::FindAnimator(go);
-    rigidBody = go.GetComponentInChildren<Engine::Rigidbody>(true);
-    capsuleCollider = go.GetComponentInChildren<Engine::CapsuleCollider>(true);
-    if (Engine::Transform* c = transform().Find("Cylinder"))
-        cylinder = &c->gameObject();
-    if (Engine::Transform* m = transform().Find("Model"))
-        model_ = &m->gameObject();
-    lastPos = transform().position();
+    CharacterComp::Awake();
+    capsuleCollider = gameObject().GetComponentInChildren<Engine::CapsuleCollider>(true);
     baseScale_ = transform().localScale();
     touching_.reserve(8);
 }
@@ -68,10 +60,6 @@ void SurvivorComp::Awake() {
 void SurvivorComp::OnDestroy() {
     Looks::DestroyEffect(sp_cure);
     Looks::DestroyEffect(self_sp_cure);
-}
-
-GamePlayComp* SurvivorComp::Controller() const {
-    return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
 }
 
 bool SurvivorComp::IsPlayer() const {
@@ -183,33 +171,6 @@ void SurvivorComp::PlayAnim(std::string_view name) {
     Looks::CrossFade(animator, name, kCrossFade);
 }
 
-void SurvivorComp::UpdateSpeed() {
-    float speed = (moveBaseSpeed + addMoveSpeed) * P().AIMoveSpeed;
-    if (navMeshAgent)
-        navMeshAgent->speed = speed;
-    if (IsPlayer() && moveComp)
-        moveComp->moveSpeed = speed;
-}
-
-void SurvivorComp::SetInputFrozen(bool frozen) {
-    if (!IsPlayer())
-        return;
-    if (!moveComp)
-        moveComp = GetComponent<MoveComp>();
-    if (moveComp)
-        moveComp->isStopMove = frozen;
-}
-
-void SurvivorComp::ZeroDrift() {
-    if (rigidBody)
-        rigidBody->ZeroVelocity();
-}
-
-void SurvivorComp::StopAgent(bool stop) {
-    if (navMeshAgent && navMeshAgent->enabled())
-        navMeshAgent->isStopped = stop;
-}
-
 void SurvivorComp::ReturnAIToB1() {
     if (isAI && survivorAIComp)
         survivorAIComp->ChangeToB1State();
@@ -227,7 +188,6 @@ void SurvivorComp::Update() {
     GamePlayComp* gp = Controller();
     if (!gp || gp->isGameEnd)
         return;
-    const Parameters& p = P();
 
     if (survivorState == SurvivorState::MOVE) {
         Vector3 pos = transform().position();
@@ -267,14 +227,7 @@ void SurvivorComp::Update() {
     if (survivorState == SurvivorState::MOVE)
         skill_->WhileMoving();
 
-    if (inShoesAddSpeed) {
-        shoesAddSpeedTimer -= dt;
-        if (shoesAddSpeedTimer < 0) {
-            inShoesAddSpeed = false;
-            addMoveSpeed = std::max(0.0f, addMoveSpeed - p.shoesAddSpeed / 100.0f);
-            UpdateSpeed();
-        }
-    }
+    StepShoes(dt);
 
     if (IsPlayer())
         UpdateContacts(*gp);
@@ -578,7 +531,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
         for (Engine::Transform* child : exit->children())
             child->gameObject().SetActive(true);
         ZeroDrift();
-        StopAgent(true);
+        StopMove(true);
         PlayAnim("Win");
         face();
         gp->ChangeGameState(STATE::SURVIVOR_WIN, GameStateArgs{ownKey, this});
@@ -589,7 +542,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
         ZeroDrift();
         if (rigidBody)
             rigidBody->SetKinematic(true);
-        StopAgent(true);
+        StopMove(true);
         PlayAnim("Win");
         ShowModel(true);
         face();
@@ -641,20 +594,10 @@ void SurvivorComp::Climb(Engine::Transform& threshold) {
     });
 }
 
-void SurvivorComp::PickShoes() {
-    const Parameters& p = P();
-    if (!inShoesAddSpeed) {
-        addMoveSpeed += p.shoesAddSpeed / 100.0f;
-        UpdateSpeed();
-    }
-    inShoesAddSpeed = true;
-    shoesAddSpeedTimer = p.shoesAddSpeedTime;
-}
-
 Engine::Sequence SurvivorComp::BananaSequence() {
     SetInputFrozen(true);
     ZeroDrift();
-    StopAgent(true);
+    StopMove(true);
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
@@ -669,7 +612,7 @@ Engine::Sequence SurvivorComp::BananaSequence() {
     co_await Engine::Wait(1.5);
     if (survivorState == SurvivorState::MOVE) {
         SetInputFrozen(false);
-        StopAgent(false);
+        StopMove(false);
         PlayAnim("Run");
         ReturnAIToB1();
     }
@@ -679,7 +622,7 @@ Engine::Sequence SurvivorComp::BananaSequence() {
 
 Engine::Sequence SurvivorComp::GunSequence() {
     GamePlayComp* gp = Controller();
-    StopAgent(true);
+    StopMove(true);
     ZeroDrift();
     SetInputFrozen(true);
     if (gp && gp->hitmanComp) {
@@ -704,7 +647,7 @@ Engine::Sequence SurvivorComp::GunSequence() {
     co_await Engine::Wait(1.0);
     survivorState = SurvivorState::MOVE;
     PlayAnim("Run");
-    StopAgent(false);
+    StopMove(false);
     ZeroDrift();
     if (isAI) {
         ReturnAIToB1();
