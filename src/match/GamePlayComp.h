@@ -122,8 +122,8 @@ public:
     // one.
     void GuideMoment(std::string_view moment) const;
 
-    // Skill forwarding from the skill button.
-    // The skill of the character the player plays (null before the characters are set up).
+    // The skill button's way in: the skill of the character the player plays (null before the
+    // characters are set up) and the forwarding calls.
     Skill* PlayerSkill() const;
     void OnTriggerSkill();
     void HitmanShowJumpPoint();
