@@ -166,8 +166,8 @@ bool UIManager::HasMainPanel() const {
 
 void UIManager::PushMainPanel(const Payload& param) {
     if (!HasMainPanel()) {
-        Engine::Log::Info("the home screen is not there yet: no MainPanel to show ({} wins)",
-                          DB::GameDataMan::Instance().gameWin);
+        Engine::Log::Debug("the home screen is not there yet: no MainPanel to show ({} wins)",
+                           DB::GameDataMan::Instance().gameWin);
         return;
     }
     PushView(std::string(Name(PanelType::MainPanel)), param);

@@ -85,7 +85,7 @@ TEST_F(ResultTest, WinPaysTheRankBonusAndTheSingleClaimAddsIt) {
     Step(3);
     EXPECT_FALSE(LevelLoaded());
     EXPECT_TRUE(Stack().empty());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Info, "the home screen is not there yet"));
+    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "the home screen is not there yet"));
     // Stored at once.
     Restart();
     Tovu::DB::GameDataMan::Forget();
@@ -144,7 +144,7 @@ TEST_F(ResultTest, TheFirstWinGoesStraightOnToTheSecondTutorialMatch) {
     EXPECT_EQ(Model().coin, coin + 100);
     Seconds(2.5f);
     EXPECT_EQ(over.count, 0);
-    EXPECT_FALSE(log.Contains(Engine::LogLevel::Info, "the home screen is not there yet"));
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Debug, "the home screen is not there yet"));
     EXPECT_EQ(Man().startType, 1);
     EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart " + CurrentMap()});
     EXPECT_EQ(Stack(), std::vector<std::string>{"GameUIPanel"});

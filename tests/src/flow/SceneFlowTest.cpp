@@ -28,7 +28,7 @@ protected:
         Engine::LogCapture log;
         Launch();
         // No home screen yet: a player with 2 or more wins is told so in one line.
-        EXPECT_EQ(log.Contains(Engine::LogLevel::Info, "the home screen is not there yet"),
+        EXPECT_EQ(log.Contains(Engine::LogLevel::Debug, "the home screen is not there yet"),
                   wins >= 2);
         EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
         if (!matchStarts) {
