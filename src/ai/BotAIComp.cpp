@@ -83,6 +83,11 @@ void BotAIComp::Bind(BotContext& context, std::vector<std::unique_ptr<BotState>>
     b2StateHandleDic = std::move(b2Handlers);
 }
 
+void BotAIComp::ReportNoHooks() const {
+    Engine::Log::Error("{} AI of \"{}\": the AI hooks are not installed", side_,
+                       gameObject().name());
+}
+
 void BotAIComp::ResetStates() {
     behaviourState = 0;
     curStateHandle = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "match/CharacterHooks.h"
 
 namespace Tovu {
 
@@ -44,6 +46,8 @@ public:
 // The chassis both bot machines stand on: the entity rows and the timers they set, the calm
 // states (B1) drawn by weight, the switch between state handlers, movement through the agent
 // and getting unstuck. A side adds its purposeful states (B2) and what its timers do.
+class GamePlayComp;
+
 class BotAIComp : public Engine::Component {
 public:
     enum B1State {
@@ -114,9 +118,12 @@ protected:
     // the state was given up this frame.
     bool Unstick(float delta);
     void ResetStates();
+    // A bot made before the AI hooks were installed has no match to drive.
+    void ReportNoHooks() const;
+
+    std::string_view side_;  // names the bot in log lines
 
 private:
-    std::string_view side_;
     BotContext* context_ = nullptr;
     std::array<std::unique_ptr<BotState>, 11> b1StateHandleDic;
     std::vector<std::unique_ptr<BotState>> b2StateHandleDic;
@@ -124,6 +131,59 @@ private:
     int curState_ = 0;
     Engine::NavMeshPath scratchPath_;
     AIRows::StuckWatch stuck_;
+};
+
+// One state of a side's bot machine, bound to its bot and its match.
+template <class AI, class Context>
+class BotStateOf : public BotState {
+public:
+    void Init(AI& bot, Context& game) {
+        ai = &bot;
+        gameComp = &game;
+    }
+
+protected:
+    AI* ai = nullptr;
+    Context* gameComp = nullptr;
+};
+
+// The part of a side's bot that differs only in its types: the factory of its binding to a real
+// match (installed by the AI hooks, so the AI does not depend on the match code), binding to a
+// match and character, and taking the roster's entity rows.
+template <class Context, class Character, class Interface>
+class BotAIOf : public BotAIComp, public Interface {
+public:
+    using ContextFactory = std::function<std::unique_ptr<Context>(GamePlayComp&, Character&)>;
+    static void SetContextFactory(ContextFactory factory) { Factory() = std::move(factory); }
+
+    // Binds the AI to its match and character and builds the state handlers.
+    void Init(GamePlayComp& game, Character& character) override {
+        if (!Factory()) {
+            ReportNoHooks();
+            return;
+        }
+        Init(Factory()(game, character));
+    }
+    virtual void Init(std::unique_ptr<Context> context) = 0;
+    // Takes the entity set the binding names.
+    void AttachAI() override {
+        if (gameComp)
+            AttachAI(gameComp->EntityRows());
+    }
+    virtual void AttachAI(const AIEntityRowList& entityRows) = 0;
+    float viewRadius() const override { return viewRadiusValue; }
+    Context& context() const { return *gameComp; }
+
+protected:
+    explicit BotAIOf(std::string_view side) : BotAIComp(side) {}
+
+    std::unique_ptr<Context> gameComp;
+
+private:
+    static ContextFactory& Factory() {
+        static ContextFactory factory;
+        return factory;
+    }
 };
 
 // Weighted draw among up to N candidates: r uniform in 0 .. total - 1 (0 when the total is 0);

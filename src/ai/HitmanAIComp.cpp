@@ -13,28 +13,8 @@ namespace Tovu {
 
 using Engine::Vector3;
 
-namespace {
-HitmanAIComp::ContextFactory& Factory() {
-    static HitmanAIComp::ContextFactory factory;
-    return factory;
-}
-}  // namespace
-
-HitmanAIComp::HitmanAIComp() : BotAIComp("hitman") {}
+HitmanAIComp::HitmanAIComp() : BotAIOf("hitman") {}
 HitmanAIComp::~HitmanAIComp() = default;
-
-void HitmanAIComp::SetContextFactory(ContextFactory factory) {
-    Factory() = std::move(factory);
-}
-
-void HitmanAIComp::Init(GamePlayComp& gamePlay, HitmanComp& hitmanComp) {
-    if (!Factory()) {
-        Engine::Log::Error("hitman AI of \"{}\": the AI hooks are not installed",
-                           gameObject().name());
-        return;
-    }
-    Init(Factory()(gamePlay, hitmanComp));
-}
 
 void HitmanAIComp::Init(std::unique_ptr<HitmanAIContext> context) {
     gameComp = std::move(context);
@@ -50,11 +30,6 @@ void HitmanAIComp::Init(std::unique_ptr<HitmanAIContext> context) {
     add(std::make_unique<HitmanHandleB2SurvivorReturn>());
     // The hitman has no idle animation of its own: an idle bot keeps the last one.
     Bind(*gameComp, std::move(b2), "");
-}
-
-void HitmanAIComp::AttachAI() {
-    if (gameComp)
-        AttachAI(gameComp->EntityRows());
 }
 
 void HitmanAIComp::AttachAI(const AIEntityRowList& entityRows) {

@@ -25,7 +25,7 @@ void HitmanHandleB2DoorWander::InitDoorComp(Engine::GameObject& door) {
     targetPos = wanderList[static_cast<std::size_t>(
         Engine::Random::Range(0, static_cast<int>(wanderList.size())))];
     gameComp->StopMove(false);
-    hitmanAIComp->SetDestination(targetPos);
+    ai->SetDestination(targetPos);
 }
 
 void HitmanHandleB2DoorWander::Update(float delta) {
@@ -39,7 +39,7 @@ void HitmanHandleB2DoorWander::Update(float delta) {
         targetPos = wanderList[static_cast<std::size_t>(
             Engine::Random::Range(0, static_cast<int>(wanderList.size())))];
         gameComp->StopMove(false);
-        hitmanAIComp->SetDestination(targetPos);
+        ai->SetDestination(targetPos);
     }
 }
 
@@ -68,12 +68,11 @@ void HitmanHandleB2BoxWander::MoveWander() {
     const float heading = Engine::Random::value() * 6.2831853f;
     const Vector3 b = box->transform().position();
     gameComp->StopMove(false);
-    hitmanAIComp->SetDestination(
-        Vector3(b.x + r * std::sin(heading), 0, b.z + r * std::cos(heading)));
+    ai->SetDestination(Vector3(b.x + r * std::sin(heading), 0, b.z + r * std::cos(heading)));
 }
 
 void HitmanHandleB2OtherReturn::Update(float) {
-    hitmanAIComp->ChangeToB1State();
+    ai->ChangeToB1State();
 }
 
 void HitmanHandleB2SurvivorChase::Enter() {
@@ -83,9 +82,9 @@ void HitmanHandleB2SurvivorChase::Enter() {
 void HitmanHandleB2SurvivorChase::Update(float delta) {
     randomTimer -= delta;
     Engine::GameObject* s = survivorComp.get();
-    if (!s || Engine::Vec3::Distance(s->transform().position(), hitmanAIComp->position()) >
-                  hitmanAIComp->viewRadius()) {
-        hitmanAIComp->ChangeToB1State();
+    if (!s ||
+        Engine::Vec3::Distance(s->transform().position(), ai->position()) > ai->viewRadius()) {
+        ai->ChangeToB1State();
     } else if (randomTimer < 0) {
         randomTimer = Engine::Random::Range(1.0f, 2.0f);
         ChangeTarget();
@@ -99,12 +98,12 @@ void HitmanHandleB2SurvivorChase::Exit() {
 void HitmanHandleB2SurvivorChase::ChangeTarget() {
     if (Engine::GameObject* s = survivorComp.get()) {
         gameComp->StopMove(false);
-        hitmanAIComp->SetDestination(s->transform().position());
+        ai->SetDestination(s->transform().position());
     }
 }
 
 void HitmanHandleB2SurvivorReturn::Update(float) {
-    hitmanAIComp->ChangeToB1State();
+    ai->ChangeToB1State();
 }
 
 }  // namespace Tovu

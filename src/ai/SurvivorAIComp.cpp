@@ -15,33 +15,8 @@ namespace Tovu {
 
 using Engine::Vector3;
 
-namespace {
-SurvivorAIComp::ContextFactory& Factory() {
-    static SurvivorAIComp::ContextFactory factory;
-    return factory;
-}
-}  // namespace
-
-SurvivorAIComp::SurvivorAIComp() : BotAIComp("survivor") {}
+SurvivorAIComp::SurvivorAIComp() : BotAIOf("survivor") {}
 SurvivorAIComp::~SurvivorAIComp() = default;
-
-void SurvivorAIComp::SetContextFactory(ContextFactory factory) {
-    Factory() = std::move(factory);
-}
-
-void SurvivorAIComp::Init(GamePlayComp& gamePlayComp, SurvivorComp& survivorComp) {
-    if (!Factory()) {
-        Engine::Log::Error("survivor AI of \"{}\": the AI hooks are not installed",
-                           gameObject().name());
-        return;
-    }
-    Init(Factory()(gamePlayComp, survivorComp));
-}
-
-void SurvivorAIComp::AttachAI() {
-    if (gameComp)
-        AttachAI(gameComp->EntityRows());
-}
 
 void SurvivorAIComp::Init(std::unique_ptr<SurvivorAIContext> context) {
     gameComp = std::move(context);

@@ -11,30 +11,13 @@ namespace Tovu {
 
 class SurvivorAIComp;
 
-// One state of the survivor AI, bound to its bot and its match.
-class ISurvivorStateHandle : public BotState {
-public:
-    void Init(SurvivorAIComp& ai, SurvivorAIContext& game) {
-        survivorAIComp = &ai;
-        gameComp = &game;
-    }
-
-protected:
-    SurvivorAIComp* survivorAIComp = nullptr;
-    SurvivorAIContext* gameComp = nullptr;
-};
+using ISurvivorStateHandle = BotStateOf<SurvivorAIComp, SurvivorAIContext>;
 
 // Drives a survivor the player does not control: calm wandering and idling (B1) interrupted,
 // when its timers run out, by purposeful states (B2) - a box, a fallen team-mate, a gate, or a
 // reaction to the hitman - chosen by the weights of its entity row.
-class SurvivorAIComp : public BotAIComp, public ISurvivorAI {
+class SurvivorAIComp : public BotAIOf<SurvivorAIContext, SurvivorComp, ISurvivorAI> {
 public:
-    // Builds the binding to a real match and survivor; installed by InstallAIHooks so this
-    // component does not depend on the match code.
-    using ContextFactory =
-        std::function<std::unique_ptr<SurvivorAIContext>(GamePlayComp&, SurvivorComp&)>;
-    static void SetContextFactory(ContextFactory factory);
-
     enum B2State {
         DOOR_WANDER = kFirstB2State,
         DOOR_ESCAPE,
@@ -49,15 +32,13 @@ public:
     SurvivorAIComp();
     ~SurvivorAIComp() override;
 
-    // Binds the AI to its match and survivor and builds the state handlers.
-    void Init(GamePlayComp& gamePlayComp, SurvivorComp& survivorComp) override;
-    void Init(std::unique_ptr<SurvivorAIContext> context);
+    using BotAIOf::AttachAI;
+    using BotAIOf::Init;
+    void Init(std::unique_ptr<SurvivorAIContext> context) override;
     // Takes the survivor's entity set (its SurvivorAIInfo) and enters the first calm state.
-    void AttachAI() override;
-    void AttachAI(const AIEntityRowList& entityRows);
+    void AttachAI(const AIEntityRowList& entityRows) override;
     void RefreshAIRow();
     void ChangeToB1State() override;
-    float viewRadius() const override { return viewRadiusValue; }
     void ChangeToB2TargetState(B2State state);
     void ChangeToB2HitmanState();
     B2State RandomB2HitmanState();
@@ -67,8 +48,6 @@ public:
     void Tick(float frameTime) override;
     void Resume() override;
     void Stop() override;
-
-    SurvivorAIContext& context() const { return *gameComp; }
 
     std::array<float, 3> b2HitmanWeightsList{};
     float totalB2HitmanWeights = 0;
@@ -80,7 +59,6 @@ private:
     void InitBehavior1(const Config::AIEntity::Row& row);
     void InitBehavior2(const Config::AIEntity::Row& row);
 
-    std::unique_ptr<SurvivorAIContext> gameComp;
     const Config::AIEntity::Row* lastRow_ = nullptr;
     const Config::AISurvivorBehavior2::Row* behaviour2_ = nullptr;
     std::array<float, 3> hitmanBase_{};  // the row's three hitman weights before scaling

@@ -224,23 +224,7 @@ public:
 
 }  // namespace
 
-bool HitmanSkill::InUse() const {
-    return h.inSkillEffect;
-}
-
-float HitmanSkill::RemainingTime() const {
-    return h.inSkillEffect ? std::max(0.0f, h.skillEffectTimer) : 0.0f;
-}
-
-void HitmanSkill::Refill(float seconds) {
-    h.skillFillTimer = seconds;
-    h.needFillTimer = h.isAI;
-}
-
-void HitmanSkill::ArmRefill(float seconds) {
-    h.needFillTimer = true;
-    h.skillFillTimer = seconds;
-}
+HitmanSkill::HitmanSkill(HitmanComp& owner) : CharacterSkill(owner), h(owner) {}
 
 std::unique_ptr<HitmanSkill> MakeHitmanSkill(int id, HitmanComp& owner) {
     switch (id) {

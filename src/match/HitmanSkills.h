@@ -9,9 +9,9 @@ class HitmanComp;
 
 // A hitman's skill, with the moments of the hitman it takes part in. This base is also the
 // skill of hitman 1, which has none.
-class HitmanSkill : public Skill {
+class HitmanSkill : public CharacterSkill {
 public:
-    explicit HitmanSkill(HitmanComp& owner) : h(owner) {}
+    explicit HitmanSkill(HitmanComp& owner);
 
     // The hitman's stats are set: the skill finds the parts of the model it uses.
     virtual void Init() {}
@@ -24,14 +24,7 @@ public:
     // The hitman's ring lights when the recharge completes.
     virtual bool LightsRingWhenReady() const { return false; }
 
-    bool InUse() const override;
-    float RemainingTime() const override;
-
 protected:
-    // Starts a bot's refill timer; the player's recharge is the skill button's.
-    void Refill(float seconds);
-    void ArmRefill(float seconds);
-
     HitmanComp& h;
 };
 

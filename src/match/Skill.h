@@ -2,6 +2,8 @@
 
 namespace Tovu {
 
+class CharacterComp;
+
 // How a skill behaves between uses, which decides the faces of the player's skill button.
 enum class SkillKind {
     None,    // character 1 of either side: no skill
@@ -33,6 +35,23 @@ public:
     virtual bool InUse() const { return false; }
     // Seconds left of the running effect (0 when none runs).
     virtual float RemainingTime() const { return 0; }
+};
+
+// A skill on a character, whose effect timer and bot refill timer are the character's.
+class CharacterSkill : public Skill {
+public:
+    bool InUse() const override;
+    float RemainingTime() const override;
+
+protected:
+    explicit CharacterSkill(CharacterComp& owner) : c_(owner) {}
+    // Starts a bot's refill timer; the player's recharge is the skill button's.
+    void Refill(float seconds);
+    // A bot takes over: its refill timer runs from a full recharge.
+    void ArmRefill(float seconds);
+
+private:
+    CharacterComp& c_;
 };
 
 }  // namespace Tovu

@@ -175,23 +175,7 @@ public:
 
 }  // namespace
 
-bool SurvivorSkill::InUse() const {
-    return s.inSkillEffect;
-}
-
-float SurvivorSkill::RemainingTime() const {
-    return s.inSkillEffect ? std::max(0.0f, s.skillEffectTimer) : 0.0f;
-}
-
-void SurvivorSkill::Refill(float seconds) {
-    s.skillFillTimer = seconds;
-    s.needFillTimer = s.isAI;
-}
-
-void SurvivorSkill::ArmRefill(float seconds) {
-    s.needFillTimer = true;
-    s.skillFillTimer = seconds;
-}
+SurvivorSkill::SurvivorSkill(SurvivorComp& owner) : CharacterSkill(owner), s(owner) {}
 
 std::unique_ptr<SurvivorSkill> MakeSurvivorSkill(int id, SurvivorComp& owner) {
     switch (id) {

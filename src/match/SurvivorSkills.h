@@ -9,9 +9,9 @@ class SurvivorComp;
 
 // A survivor's skill, with the moments of the survivor it takes part in. This base is also the
 // skill of survivor 1, which has none.
-class SurvivorSkill : public Skill {
+class SurvivorSkill : public CharacterSkill {
 public:
-    explicit SurvivorSkill(SurvivorComp& owner) : s(owner) {}
+    explicit SurvivorSkill(SurvivorComp& owner);
 
     // A bot takes the survivor over: its refill timer starts from a full recharge.
     virtual void ArmBot() {}
@@ -24,14 +24,7 @@ public:
     // The hit lands: true when the skill takes it instead of the hit points.
     virtual bool AbsorbHit() { return false; }
 
-    bool InUse() const override;
-    float RemainingTime() const override;
-
 protected:
-    // Starts a bot's refill timer; the player's recharge is the skill button's.
-    void Refill(float seconds);
-    void ArmRefill(float seconds);
-
     SurvivorComp& s;
 };
 
