@@ -20,8 +20,8 @@ private:
     std::filesystem::path path_;
 };
 
-// Autoplay and the simulation never touch the player's own save: without --data-dir they get a
-// fresh temporary folder (returned, and set in `options`).
+// Autoplay, the simulation, screenshots and runs at a chosen level never touch the player's own
+// save: without --data-dir they get a fresh temporary folder (returned, and set in `options`).
 std::unique_ptr<ThrowawayDataDir> PrepareThrowawayData(Options& options);
 
 // `tovu --headless --autoplay`: N matches with the bot pilot in the player's seat, one line per

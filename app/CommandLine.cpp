@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "app/Inspect.h"
+#include "app/MatchScript.h"
+
 namespace TovuApp {
 namespace {
 
@@ -19,7 +22,15 @@ const char* Usage() {
            "  tovu --headless [--frames N]          run without a window\n"
            "  tovu --headless --autoplay [--matches N] [--seed S] [--side survivor|hitman|random]\n"
            "       [--level L] [--json]             bot in the player's seat, print results\n"
-           "  tovu --screenshot out.png --frames N  render off screen and save the last frame\n"
+           "  tovu [--side S] [--level L]          play in a window, the first match as asked\n"
+           "  tovu --screenshot out.png --frames N [--side S] [--level L] [--seed S]\n"
+           "       [--at countin|hunt|win|lose|revive] [--autoplay]\n"
+           "                                        render off screen and save frame N (of the\n"
+           "                                        run, or after that moment of the first\n"
+           "                                        match); --autoplay puts the bot in the seat\n"
+           "  tovu ... --open NAME                  open a panel or pop-up once the launch "
+           "settles\n"
+           "  tovu ... --ui-tree                    print the open screens as JSON at the end\n"
            "  tovu tables check                     validate every table and its references\n"
            "  tovu sim --matches N --level L --jobs J   balance simulation\n"
            "every command accepts --data-dir DIR and --assets DIR\n";
@@ -69,6 +80,17 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             o.autoplay = true;
         } else if (a == "--json") {
             o.json = true;
+        } else if (a == "--ui-tree") {
+            o.uiTree = true;
+        } else if (a == "--open") {
+            auto v = value(a);
+            if (!v)
+                return std::nullopt;
+            if (auto bad = Inspection::CheckName(*v)) {
+                error = *bad;
+                return std::nullopt;
+            }
+            o.open = *v;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--frames") {
@@ -104,6 +126,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             if (!v)
                 return std::nullopt;
             o.screenshot = *v;
+        } else if (a == "--at") {
+            auto v = value(a);
+            if (!v)
+                return std::nullopt;
+            if (!MatchScript::ParseMoment(*v)) {
+                error = "--at: \"" + *v + "\" is not one of countin, hunt, win, lose, revive";
+                return std::nullopt;
+            }
+            o.at = *v;
         } else if (a == "--data-dir") {
             auto v = value(a);
             if (!v)

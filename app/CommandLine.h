@@ -20,6 +20,9 @@ struct Options {
     std::optional<int> level;
     int jobs = 1;
     std::string screenshot;  // PNG path; renders off screen
+    std::string at;          // a moment of the first match the screenshot waits for
+    std::string open;        // a panel or pop-up opened once the launch has settled
+    bool uiTree = false;     // print the open screens and their widgets when the run ends
     std::string dataDir;
     std::string assetsDir;
     bool help = false;

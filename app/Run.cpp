@@ -8,6 +8,7 @@
 
 #include "app/Autoplay.h"
 #include "app/CommandLine.h"
+#include "app/Inspect.h"
 #include "app/Sim.h"
 #include "app/StartUp.h"
 #include "app/TablesCheck.h"
@@ -62,13 +63,17 @@ int RunHeadless(const Options& o) {
     Engine::World world;
     if (o.seed)
         world.random().InitState(*o.seed);
+    const Inspection inspection(o);
+    inspection.Attach(world, o.frames < 0);
     auto load = world.LoadSceneAdditive("Main");
     Engine::HeadlessBackend backend;
     std::int64_t frames = Engine::RunLoop(world, backend, o.frames);
     if (load->failed())
         return 1;
-    std::printf("ran %lld frames (%.2f s of game time), %zu objects\n",
-                static_cast<long long>(frames), world.time().time, world.objectCount());
+    // The tree is the one document on stdout; the summary goes aside.
+    std::fprintf(o.uiTree ? stderr : stdout, "ran %lld frames (%.2f s of game time), %zu objects\n",
+                 static_cast<long long>(frames), world.time().time, world.objectCount());
+    inspection.Finish(stdout);
     return 0;
 }
 
@@ -86,7 +91,8 @@ int Main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
-    if (options->autoplay && !options->headless) {
+    // A screenshot run may put the bot in the seat; it renders off screen by itself.
+    if (options->autoplay && !options->headless && options->screenshot.empty()) {
         std::fprintf(stderr, "tovu: --autoplay runs headless; add --headless\n");
         return 2;
     }
@@ -96,10 +102,15 @@ int Main(int argc, char** argv) {
                      "tovu: no display found; run `tovu --headless` to play without a window\n");
         return 1;
     }
-    // Bots never play on the player's own save unless --data-dir says so.
+    // Bots, screenshots and a chosen level never play on the player's own save unless
+    // --data-dir says so.
     auto throwaway = PrepareThrowawayData(*options);
     if (!PrepareFolders(*options))
         return 1;
+    if (std::string unready; !Inspection(*options).Ready(unready)) {
+        std::fprintf(stderr, "tovu: %s\n", unready.c_str());
+        return 2;
+    }
     // Held until the process ends; a second Tovu on the folder leaves everything in it alone.
     StartUp startUp(windowed);
     const fs::path& data = Engine::Application::persistentDataPath();
@@ -119,7 +130,7 @@ int Main(int argc, char** argv) {
     Engine::RegisterEngineComponents();
     Tovu::RegisterGameComponents();
 
-    if (options->autoplay)
+    if (options->autoplay && options->screenshot.empty())
         return RunAutoplay(*options);
     if (!options->screenshot.empty())
         return RunScreenshot(*options);

@@ -26,8 +26,10 @@ ThrowawayDataDir::~ThrowawayDataDir() {
 }
 
 std::unique_ptr<ThrowawayDataDir> PrepareThrowawayData(Options& o) {
-    const bool bots = o.autoplay || o.command == Options::Command::Sim;
-    if (!bots || !o.dataDir.empty())
+    // --level rewrites the save's win count, and a screenshot run books the match it shows.
+    const bool throwaway = o.autoplay || o.command == Options::Command::Sim ||
+                           !o.screenshot.empty() || o.level.has_value();
+    if (!throwaway || !o.dataDir.empty())
         return nullptr;
     auto dir = std::make_unique<ThrowawayDataDir>();
     if (dir->ok())

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -43,25 +44,37 @@ void SetUpOnce() {
     Tovu::RegisterGameComponents();
 }
 
-// One full match (up to the 90-s clock, plus the result sequence) on level 7 (four bots).
+// One full match (up to the 90-s clock, plus the result sequence) at a level (3, 10, 30) and a
+// seat. "s/90s game" is the wall time per 90 s of game time stepped (loading and result views
+// included), the figure the match loop is held to.
 void BM_BotMatch(benchmark::State& state) {
     SetUpOnce();
-    const char* side = state.range(0) ? "hitman" : "survivor";
+    const int level = static_cast<int>(state.range(0));
+    const char* side = state.range(1) ? "hitman" : "survivor";
     Engine::World world;
     Tovu::Autoplay::AutoplayRunner runner(world);
     std::uint32_t seed = 1;
     double simSeconds = 0;
+    const auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        const auto r = runner.PlayOne(seed++, 7, side);
+        const auto r = runner.PlayOne(seed++, level, side);
         simSeconds += r.duration;
         benchmark::DoNotOptimize(r.keys);
     }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double gameSeconds = static_cast<double>(runner.frames()) / 60.0;
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(runner.frames()), benchmark::Counter::kIsRate);
     state.counters["hunt s/match"] = simSeconds / static_cast<double>(state.iterations());
+    state.counters["s/90s game"] = gameSeconds > 0 ? wall / gameSeconds * 90.0 : 0;
     state.SetLabel(side);
 }
-BENCHMARK(BM_BotMatch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BotMatch)
+    ->ArgsProduct({{3, 10, 30}, {0, 1}})
+    ->ArgNames({"level", "hitman"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // `tovu sim` in worker processes: matches per second of wall time.
 void BM_SimThroughput(benchmark::State& state) {

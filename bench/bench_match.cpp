@@ -14,6 +14,8 @@
 #include "engine/core/Application.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/EngineComponents.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -28,6 +30,8 @@
 #include "match/MoveComp.h"
 #include "match/SpeedUpComp.h"
 #include "match/SurvivorComp.h"
+#include "ui/framework/UIManager.h"
+#include "ui/match/GameUIPanel.h"
 
 namespace {
 
@@ -113,6 +117,66 @@ void BM_HuntFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 BENCHMARK(BM_HuntFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3);
+
+// The hunt with the match HUD over it, its clock running; with argument 1 both skill radars
+// run too, their markers following every box and survivor each frame.
+void BM_HudFrame(benchmark::State& state) {
+    SetUpOnce();
+    Engine::World world;
+    GamePlayComp& gp = StartHunt(world);
+    Engine::Instantiate("UI/Canvas");
+    Tovu::UI::UIManager::Instance().Reset();
+    Engine::Log::SetConsoleEnabled(false);  // the bench pushes the HUD without its callbacks
+    Tovu::UI::UIManager::Instance().PushView("GameUIPanel");
+    Engine::Log::SetConsoleEnabled(true);
+    auto* hud =
+        Engine::GameObject::Find("Canvas/GameUIPanel")->GetComponent<Tovu::UI::GameUIPanel>();
+    const bool radars = state.range(0) == 1;
+    if (radars) {
+        hud->gameRadarSurvivor->Init();
+        hud->gameRadarHitman->Init();
+    }
+    int frame = 0;
+    for (; frame < 60 * 10; ++frame) {
+        Steer(gp, frame);
+        world.Step(kFrame);
+    }
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
+    long long radarAllocs = 0;
+    const long long before = AllocationCount();
+    for (auto _ : state) {
+        Steer(gp, frame++);
+        const auto t0 = std::chrono::steady_clock::now();
+        world.Step(kFrame);
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                .count());
+        // The radars' own per-frame work once more, counted apart from the rest of the frame.
+        const long long r0 = AllocationCount();
+        hud->gameRadarSurvivor->Update();
+        hud->gameRadarHitman->Update();
+        radarAllocs += AllocationCount() - r0;
+    }
+    const long long allocs = AllocationCount() - before - radarAllocs;
+    const auto perFrame = [&](long long n) {
+        return benchmark::Counter(static_cast<double>(n) / static_cast<double>(state.iterations()));
+    };
+    std::sort(micros.begin(), micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
+    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["allocs/frame"] = perFrame(allocs);
+    state.counters["radar_allocs/frame"] = perFrame(radarAllocs);
+    state.counters["markers"] = static_cast<double>(hud->gameRadarSurvivor->itemList.size() +
+                                                    hud->gameRadarHitman->itemList.size());
+    Tovu::UI::UIManager::Instance().Reset();
+}
+BENCHMARK(BM_HudFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1200)
+    ->Repetitions(3);
 
 // A whole match: load, count-in, hitman change, 90 s of hunt, time-out, result sequence.
 void BM_WholeMatch(benchmark::State& state) {

@@ -1,28 +1,38 @@
-// Physics and navigation costs of one match frame, and the bake of a large level.
+// Physics and navigation costs: one match frame, and the navigation meshes of the shipped maps
+// with their own settings.
 //
 //   FrameSixAgentsAndViewCone  six agents walking paths on a 40 x 40 m floor with 60 walls,
 //                              the physics step with their bodies and triggers, and one
 //                              hitman view cone of 121 ray casts; median_us is the median frame
 //                              and allocs_per_frame counts heap allocations inside frames.
-//   BakeNavMesh40x40With60Walls  a full navigation-mesh bake of that level.
+//   NavBake/<map>              a full bake of the map's mesh by Recast (what a stale or missing
+//                              navigation file costs at load).
+//   NavLoad/<map>              the mesh made from the map's navigation file, moving obstacles
+//                              carved in (what a scene load does).
+//   SceneLoad/<map>            the whole scene load: parsing, objects, components, navigation.
+//   ObstacleChange/<map>       a gate leaf or a box coming or going, carved through the tile
+//                              cache; tile_rebakes stays 0 (no tile is voxelised again).
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
-#include <new>
+#include <filesystem>
+#include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "engine/core/Application.h"
+#include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
+#include "flow/GameComponents.h"
+#include "match/BoxTriggerComp.h"
+#include "match/DoorComp.h"
 
 using namespace Engine;
 
@@ -110,10 +120,9 @@ void FrameSixAgentsAndViewCone(benchmark::State& state) {
     Level level;
     std::vector<double> frames;
     frames.reserve(1 << 20);
-    long allocations = 0;
-    long frameCount = 0;
+    long long allocations = 0, frameCount = 0;
     for (auto _ : state) {
-        long before = AllocationCount();
+        long long before = AllocationCount();
         auto t0 = std::chrono::steady_clock::now();
         level.KeepWalking();
         level.world.Step(kFrame);
@@ -131,16 +140,120 @@ void FrameSixAgentsAndViewCone(benchmark::State& state) {
 }
 BENCHMARK(FrameSixAgentsAndViewCone)->Unit(benchmark::kMicrosecond);
 
-void BakeNavMesh40x40With60Walls(benchmark::State& state) {
-    Level level;
-    auto& nav = level.world.GetSystem<NavigationSystem>();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(nav.Bake());
+const char* const kMaps[] = {"Tutorial", "Map1", "Map2", "Map3", "Map4"};
+
+void SetUpOnce() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    Application::SetHeadless(true);
+    Log::SetConsoleLevel(LogLevel::Error);
+    const auto data = std::filesystem::temp_directory_path() / "tovu_bench_physics_nav";
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data);
+    Resources::SetRoot(TOVU_BENCH_ASSETS_DIR);
+    RegisterEngineComponents();
+    Tovu::RegisterGameComponents();
+}
+
+// A map loaded and started (its props have set themselves up).
+struct Map {
+    World world;
+    explicit Map(const char* name) {
+        SetUpOnce();
+        auto op = world.LoadSceneAdditive(name);
+        for (int i = 0; i < 3; ++i)
+            world.Step(kFrame);
+        if (op->failed())
+            Log::Error("{} did not load: {}", name, op->error());
+    }
+    NavigationSystem& nav() { return world.GetSystem<NavigationSystem>(); }
+};
+
+void Counters(benchmark::State& state, NavigationSystem& nav) {
     state.counters["tiles"] = nav.tileCount();
     state.counters["polygons"] = nav.polygonCount();
 }
-BENCHMARK(BakeNavMesh40x40With60Walls)->Unit(benchmark::kMillisecond);
+
+void NavBake(benchmark::State& state, const char* name) {
+    Map map(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.nav().Bake());
+    Counters(state, map.nav());
+}
+
+void NavLoad(benchmark::State& state, const char* name) {
+    Map map(name);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(map.nav().Rebuild());
+    Counters(state, map.nav());
+    if (map.nav().meshSource() != NavMeshSource::BakedFile)
+        state.SkipWithError("the navigation file is stale: build the target assets_nav");
+}
+
+void SceneLoad(benchmark::State& state, const char* name) {
+    SetUpOnce();
+    World world;
+    bool fromFile = true;
+    for (auto _ : state) {
+        auto op = world.LoadSceneAdditive(name);
+        world.Step(kFrame);
+        state.PauseTiming();
+        fromFile = fromFile &&
+                   world.GetSystem<NavigationSystem>().meshSource() == NavMeshSource::BakedFile;
+        world.UnloadScene(name);
+        world.Step(kFrame);
+        world.Step(kFrame);
+        state.ResumeTiming();
+    }
+    if (!fromFile)
+        state.SkipWithError("the navigation file is stale: build the target assets_nav");
+}
+
+// Gate leaves and boxes in turn: each iteration takes one away or puts it back and applies the
+// change to the mesh.
+void ObstacleChange(benchmark::State& state, const char* name) {
+    Map map(name);
+    std::vector<GameObject*> props;
+    std::vector<Tovu::DoorComp*> doors;
+    GameObject* scene = GameObject::Find("GameScene");
+    scene->GetComponentsInChildren(doors, true);
+    for (Tovu::DoorComp* d : doors)
+        props.push_back(&d->transform().Find("Model")->gameObject());
+    std::vector<Tovu::BoxTriggerComp*> boxes;
+    scene->GetComponentsInChildren(boxes, true);
+    for (Tovu::BoxTriggerComp* b : boxes)
+        props.push_back(&b->gameObject());
+    auto& nav = map.nav();
+    size_t next = 0;
+    for (auto _ : state) {
+        GameObject& p = *props[next % props.size()];
+        p.SetActive(!p.activeSelf());
+        nav.FlushChanges();
+        ++next;
+    }
+    state.counters["obstacles"] = static_cast<double>(props.size());
+    state.counters["tile_rebakes"] = nav.tileRebakeCount();
+    Counters(state, nav);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const char* m : kMaps) {
+        const std::string s(m);
+        benchmark::RegisterBenchmark(("NavBake/" + s).c_str(), NavBake, m)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("NavLoad/" + s).c_str(), NavLoad, m)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("SceneLoad/" + s).c_str(), SceneLoad, m)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("ObstacleChange/" + s).c_str(), ObstacleChange, m)
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

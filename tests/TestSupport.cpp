@@ -1,7 +1,10 @@
 #include "TestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <random>
+
+#include "engine/platform/Window.h"
 
 namespace TestSupport {
 
@@ -22,6 +25,16 @@ TempDir::~TempDir() {
 void WriteFile(const std::filesystem::path& file, const std::string& text) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << text;
+}
+
+std::unique_ptr<Engine::Window> OffscreenWindow(std::string& error, int width, int height) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    Engine::WindowOptions o;
+    o.hidden = true;
+    o.fitToDisplay = false;
+    o.width = width;
+    o.height = height;
+    return Engine::Window::Create(o, &error);
 }
 
 }  // namespace TestSupport

@@ -1,6 +1,11 @@
 #pragma once
 #include <filesystem>
+#include <memory>
 #include <string>
+
+namespace Engine {
+class Window;
+}
 
 namespace TestSupport {
 // A fresh folder under the system temp folder, removed when the object goes.
@@ -17,4 +22,9 @@ private:
 };
 
 void WriteFile(const std::filesystem::path& file, const std::string& text);
+
+// A hidden window with a GL context on SDL's offscreen driver, the size of a portrait phone
+// screen unless told; null (with the reason) where no GL context can be made.
+std::unique_ptr<Engine::Window> OffscreenWindow(std::string& error, int width = 720,
+                                                int height = 1280);
 }  // namespace TestSupport

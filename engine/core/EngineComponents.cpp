@@ -24,6 +24,7 @@ void RegisterEngineComponents() {
     r.Register<CapsuleCollider>("CapsuleCollider");
     r.Register<NavMeshSurface>("NavMeshSurface");
     r.Register<NavMeshModifier>("NavMeshModifier");
+    r.Register<NavMeshObstacle>("NavMeshObstacle");
     r.Register<NavMeshAgent>("NavMeshAgent");
     r.Register<Animator>("Animator");
     r.Register<AudioSource>("AudioSource");

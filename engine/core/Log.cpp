@@ -73,10 +73,15 @@ void Log::OpenFile(const std::filesystem::path& folder) {
         s.file = std::make_shared<spdlog::logger>("tovu-file", sink);
         s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         s.file->set_level(spdlog::level::info);
-        s.file->flush_on(spdlog::level::warn);
+        s.file->flush_on(spdlog::level::info);
     } catch (const spdlog::spdlog_ex& e) {
         s.console->error("cannot open the log file in {}: {}", folder.string(), e.what());
     }
+}
+
+void Log::CloseFile() {
+    std::lock_guard lock(State().mutex);
+    State().file.reset();
 }
 
 void Log::SetConsoleLevel(LogLevel level) {

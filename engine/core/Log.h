@@ -34,8 +34,11 @@ void Error(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
 }
 
-// Adds the log file in `folder`; later messages are appended to it as well.
+// Adds the log file in `folder`; later messages are appended to it as well, each written
+// through at once so a crash or a kill loses nothing.
 void OpenFile(const std::filesystem::path& folder);
+// Stops writing to the log file (tests; the process closes it on exit).
+void CloseFile();
 // Lowest level written to stderr (information by default; the file takes information and up).
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool enabled);

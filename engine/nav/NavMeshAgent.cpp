@@ -17,6 +17,8 @@ namespace {
 // Beyond this an outside move of the transform is a jump: the agent is placed anew instead of
 // sliding there over the mesh.
 constexpr float kSlideLimit = 2.0f;
+// Under the distance at which Detour counts a corner as reached (1 cm).
+constexpr float kCornerSlack = 0.005f;
 
 void ToDt(const Vector3& v, float* out) {
     out[0] = v.x;
@@ -103,6 +105,19 @@ struct NavAgentOps {
         return true;
     }
 
+    // Catches up with a mesh made anew or tiles rebuilt since the agent last looked, so that
+    // its corridor starts on a polygon that still exists; false when it is off the mesh.
+    bool EnsurePlaced(const Vector3& extents) {
+        if (a.onMesh && a.meshSerial != m.meshSerial)
+            a.onMesh = false;
+        if (!a.onMesh)
+            return Place(agent.transform().position() - Vector3(0, agent.baseOffset, 0), extents);
+        if (a.tileRevision != m.tileRevision &&
+            !m.query->isValidPolyRef(a.corridor.getFirstPoly(), &m.filter))
+            return Place(a.pos, extents);
+        return true;
+    }
+
     // Plans the corridor from where the agent stands to `target` (projected onto the mesh).
     bool PlanTo(const Vector3& target, const Vector3& extents, NavMeshPathStatus& status,
                 Vector3& end) {
@@ -182,6 +197,16 @@ struct NavAgentOps {
             a.corridor.movePosition(np, m.query, &m.filter);
             Vector3 got = FromDt(a.corridor.getPos());
             float moved = Dist2D(a.pos, got);
+            if (moved < s * 0.5f && s == d && d > kCornerSlack) {
+                // A corner can be a vertex several polygons share (where tiles meet) that
+                // Detour's move cannot land on exactly: stop a hair short of it instead, near
+                // enough for the corner to count as passed.
+                next = a.pos + (target - a.pos) * ((d - kCornerSlack) / d);
+                ToDt(next, np);
+                a.corridor.movePosition(np, m.query, &m.filter);
+                got = FromDt(a.corridor.getPos());
+                moved = Dist2D(a.pos, got);
+            }
             a.pos = got;
             budget -= s;
             if (moved < s * 0.5f)
@@ -399,7 +424,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     NavAgentOps ops{nav.impl(), *this, *impl_};
     NavMeshPathStatus status;
     Vector3 end;
-    if (!ops.PlanTo(target, nav.queryExtents, status, end)) {
+    if (!nav.impl().query || !ops.EnsurePlaced(nav.queryExtents) ||
+        !ops.PlanTo(target, nav.queryExtents, status, end)) {
         hasPath_ = false;
         impl_->destinationKnown = false;
         destination_ = target;
@@ -434,6 +460,8 @@ void NavMeshAgent::Move(const Vector3& delta) {
     if (!m.query)
         return;
     NavAgentOps ops{m, *this, *impl_};
+    if (!ops.EnsurePlaced(nav.queryExtents))
+        return;
     float p[3];
     ToDt(impl_->pos + delta, p);
     impl_->corridor.movePosition(p, m.query, &m.filter);

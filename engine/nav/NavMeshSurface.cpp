@@ -44,4 +44,13 @@ void NavMeshModifier::Load(FieldReader& fields) {
     fields.Read("ignoreFromBuild", ignoreFromBuild);
 }
 
+void NavMeshObstacle::OnEnable() {
+    gameObject().world().GetSystem<NavigationSystem>().ObstacleMarksChanged();
+}
+
+void NavMeshObstacle::OnDisable() {
+    if (auto* nav = gameObject().world().FindSystem<NavigationSystem>())
+        nav->ObstacleMarksChanged();
+}
+
 }  // namespace Engine

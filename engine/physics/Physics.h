@@ -20,6 +20,14 @@ struct RaycastHit {
     GameObject& gameObject() const { return collider->gameObject(); }
 };
 
+// A static, non-trigger collider as the ground's obstacle: `id` names it for as long as it is
+// registered, and `stamp` changes whenever it appears or moves on the ground.
+struct GroundObstacle {
+    const Collider* collider = nullptr;
+    std::uint32_t id = 0;
+    std::uint64_t stamp = 0;
+};
+
 // The physics world of one Engine::World, on Box2D. Each frame, before Update: bodies whose
 // transforms were moved (by code, tweens or navigation agents) are placed where their transforms
 // say, the world steps, dynamic bodies write their motion back, and trigger contacts that began
@@ -40,12 +48,10 @@ public:
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                  RaycastHit& hit) const;
 
-    // Static, non-trigger colliders: the obstacles of the ground. `revision` changes whenever
-    // one appears, goes or moves on the ground; the rectangles it touched since the last call
-    // are handed out by TakeObstacleChanges (the navigation mesh rebuilds under them).
-    void CollectObstacles(std::vector<const Collider*>& out) const;
+    // Static, non-trigger colliders: the obstacles of the ground (appended to `out`).
+    // obstacleRevision changes whenever one appears, goes or moves on the ground.
+    void CollectObstacles(std::vector<GroundObstacle>& out) const;
     std::uint64_t obstacleRevision() const;
-    void TakeObstacleChanges(std::vector<GroundRect>& out);
 
     int velocityIterations = 8;
     int positionIterations = 3;

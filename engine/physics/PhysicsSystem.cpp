@@ -69,7 +69,7 @@ struct PhysicsSystem::Impl {
         Collider::Shape shape;
         LocalShape local;
         bool obstacle = false;
-        GroundRect bounds;
+        std::uint64_t groundStamp = 0;  // obstacleRevision when it last appeared or moved
     };
     struct BodyRec {
         Rigidbody* rb = nullptr;
@@ -87,7 +87,6 @@ struct PhysicsSystem::Impl {
         pairs.reserve(256);
         previousPairs.reserve(256);
         deliveries.reserve(256);
-        obstacleChanges.reserve(64);
     }
 
     World& world;
@@ -98,7 +97,6 @@ struct PhysicsSystem::Impl {
     std::vector<int> freeBodies;
     std::uint32_t nextSerial = 1;
     std::uint64_t obstacleRevision = 1;
-    std::vector<GroundRect> obstacleChanges;
     std::vector<TriggerPair> pairs, previousPairs;
     std::vector<Delivery> deliveries;
 
@@ -186,10 +184,8 @@ struct PhysicsSystem::Impl {
         if (r.bodySlot >= 0)
             ApplyMass(bodies[r.bodySlot]);
         r.obstacle = r.bodySlot < 0 && !r.collider->isTrigger;
-        if (r.obstacle) {
-            r.bounds = r.collider->Footprint().Bounds();
-            NoteObstacle(r.bounds);
-        }
+        if (r.obstacle)
+            r.groundStamp = ++obstacleRevision;
     }
 
     void DestroyFixture(ColliderRec& r) {
@@ -202,13 +198,8 @@ struct PhysicsSystem::Impl {
             ApplyMass(bodies[r.bodySlot]);
         r.bodySlot = -1;
         if (r.obstacle)
-            NoteObstacle(r.bounds);
+            ++obstacleRevision;
         r.obstacle = false;
-    }
-
-    void NoteObstacle(const GroundRect& rect) {
-        ++obstacleRevision;
-        obstacleChanges.push_back(rect);
     }
 
     void ApplyMass(BodyRec& b) {
@@ -289,11 +280,8 @@ struct PhysicsSystem::Impl {
             if (onlyMoved) {
                 r.local = l;
                 r.ownBody->SetTransform(l.center, l.angle);
-                if (r.obstacle) {
-                    NoteObstacle(r.bounds);
-                    r.bounds = r.collider->Footprint().Bounds();
-                    NoteObstacle(r.bounds);
-                }
+                if (r.obstacle)
+                    r.groundStamp = ++obstacleRevision;
             } else {
                 DestroyFixture(r);
                 CreateFixture(r, static_cast<int>(i));
@@ -678,19 +666,14 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     return true;
 }
 
-void PhysicsSystem::CollectObstacles(std::vector<const Collider*>& out) const {
+void PhysicsSystem::CollectObstacles(std::vector<GroundObstacle>& out) const {
     for (const auto& r : impl_->colliders)
         if (r.collider && r.fixture && r.obstacle)
-            out.push_back(r.collider);
+            out.push_back({r.collider, r.serial, r.groundStamp});
 }
 
 std::uint64_t PhysicsSystem::obstacleRevision() const {
     return impl_->obstacleRevision;
-}
-
-void PhysicsSystem::TakeObstacleChanges(std::vector<GroundRect>& out) {
-    out.insert(out.end(), impl_->obstacleChanges.begin(), impl_->obstacleChanges.end());
-    impl_->obstacleChanges.clear();
 }
 
 namespace Physics {
@@ -704,3 +687,13 @@ bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance)
 }  // namespace Physics
 
 }  // namespace Engine
+
+// Box2D 2.4 times every step and island solve for a profile that nothing here reads, and the
+// packaged library has no switch to stop it: these stand in for its timer, so a step makes no
+// clock calls. The library reaches its timer through the dynamic linker, so the program's own
+// definitions are the ones it calls.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+    return 0;
+}

@@ -16,7 +16,14 @@ void Input::BeginFrame() {
     pressed_.fill(false);
     released_.fill(false);
     buttonsPressed_.fill(false);
+    focusLost_ = false;
     wheel_ = 0;
+}
+
+void Input::SetFocused(bool focused) {
+    if (focused_ && !focused)
+        focusLost_ = true;
+    focused_ = focused;
 }
 
 void Input::PushPointer(const PointerEvent& e) {

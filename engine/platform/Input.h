@@ -34,6 +34,7 @@ enum class Key : std::uint8_t {
     E,
     R,
     F,
+    Back,  // the Android Back key (AC Back)
     Count
 };
 
@@ -59,6 +60,8 @@ public:
     // Moves the mouse without an event (hover while no button is held).
     void SetMousePosition(const Vector2& p) { mouse_ = p; }
     void SetGamepadConnected(bool connected) { gamepad_ = connected; }
+    // The window gained or lost the keyboard focus (the app went to the background on a phone).
+    void SetFocused(bool focused);
 
     const std::vector<PointerEvent>& pointerEvents() const { return events_; }
     Vector2 mousePosition() const { return mouse_; }
@@ -69,6 +72,9 @@ public:
     bool GetButton(GamepadButton b) const { return buttons_[static_cast<size_t>(b)]; }
     bool GetButtonDown(GamepadButton b) const { return buttonsPressed_[static_cast<size_t>(b)]; }
     bool gamepadConnected() const { return gamepad_; }
+    bool focused() const { return focused_; }
+    // The focus went away during this frame.
+    bool focusLost() const { return focusLost_; }
     float wheel() const { return wheel_; }
 
 private:
@@ -79,6 +85,7 @@ private:
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> axes_{};
     std::array<bool, static_cast<size_t>(GamepadButton::Count)> buttons_{}, buttonsPressed_{};
     bool gamepad_ = false;
+    bool focused_ = true, focusLost_ = false;
     float wheel_ = 0;
 };
 

@@ -62,6 +62,9 @@ bool MapKey(SDL_Scancode s, Key& out) {
         case SDL_SCANCODE_F:
             out = Key::F;
             return true;
+        case SDL_SCANCODE_AC_BACK:
+            out = Key::Back;
+            return true;
         default:
             return false;
     }
@@ -165,12 +168,25 @@ SdlInputTranslator::Result SdlInputTranslator::Handle(const SDL_Event& e, Input&
     switch (e.type) {
         case SDL_QUIT:
             return Result::Quit;
+        case SDL_APP_WILLENTERBACKGROUND:
+            ReleaseAll(input);
+            input.SetFocused(false);
+            return Result::Handled;
+        case SDL_APP_DIDENTERFOREGROUND:
+            input.SetFocused(true);
+            return Result::Handled;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED)
                 return Result::Resized;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 ReleaseAll(input);
+                input.SetFocused(false);
+                return Result::Handled;
+            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                input.SetFocused(true);
                 return Result::Handled;
             }
             return Result::Ignored;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -12,6 +13,12 @@
 #include "engine/render/RenderSystem.h"
 
 namespace Engine {
+namespace {
+
+// About when the process started: static initialisation runs just after the program loads.
+const std::chrono::steady_clock::time_point kProcessStart = std::chrono::steady_clock::now();
+
+}  // namespace
 
 WindowedBackend::WindowedBackend(Window& window) : WindowedBackend(window, Options{}) {}
 
@@ -73,6 +80,13 @@ void WindowedBackend::EndFrame(World& world) {
         captured_ = rs && rs->ReadPixels(*captureOut_);
     }
     window_.Swap();
+    if (frames_ == 1 && !firstFrameLogged_) {
+        // Launch time as a player waits it (and as the launch benchmark reads it from the log).
+        firstFrameLogged_ = true;
+        const auto ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                  kProcessStart);
+        Log::Info("first frame presented {:.1f} ms after start", ms.count());
+    }
     if (options_.fixedStep)
         return;
 

@@ -49,6 +49,7 @@ private:
     std::int64_t captureFrame_ = -1;
     Bitmap* captureOut_ = nullptr;
     bool captured_ = false;
+    static inline bool firstFrameLogged_ = false;  // once per process
 };
 
 }  // namespace Engine

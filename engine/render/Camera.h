@@ -79,8 +79,9 @@ public:
     // The ray from the camera through screen pixel (x, y) (bottom-left origin).
     Ray ScreenPointToRay(const Vector2& screen) const;
 
-    // The enabled camera tagged "MainCamera", else the enabled screen camera of lowest depth;
-    // null when there is none.
+    // The live main camera of the current world (RenderSystem::mainCamera): of the enabled
+    // cameras tagged "MainCamera" the one enabled last, else the enabled screen camera of lowest
+    // depth; null when there is none.
     static Camera* main();
 };
 

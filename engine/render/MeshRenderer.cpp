@@ -36,6 +36,7 @@ void MeshRenderer::Load(FieldReader& f) {
     f.Read("outlineColor", outlineColor);
     f.Read("outlineWidth", outlineWidth);
     f.Read("castShadows", castShadows);
+    f.Read("silhouetteColor", silhouetteColor);
 }
 
 void MeshRenderer::OnEnable() {

@@ -15,7 +15,8 @@ namespace Engine {
 //     "material": "materials/Wall"                 // a shared material file, or
 //     "material": { "_Color": "#FF8040", "shader": "Unlit" },   // one of its own
 //     "color": "#FF8040",                          // shorthand: own material with this colour
-//     "outline": true, "outlineColor": "#1A1A26", "outlineWidth": 3, "castShadows": true }
+//     "outline": true, "outlineColor": "#1A1A26", "outlineWidth": 3, "castShadows": true,
+//     "silhouetteColor": "#4CC3FF99" }
 // A dynamic mesh is made in code: SetMesh(std::make_shared<Mesh>()) and refill it each frame.
 class MeshRenderer : public Component {
 public:
@@ -44,6 +45,9 @@ public:
     float outlineWidth = 3.0f;
     // Opaque lit meshes darken what lies behind them from the sun.
     bool castShadows = true;
+    // Where something opaque hides an opaque lit mesh, it shows through in this colour (its
+    // alpha the strength); alpha 0, the default, shows nothing.
+    Color silhouetteColor{0, 0, 0, 0};
 
 private:
     std::shared_ptr<const Mesh> mesh_;

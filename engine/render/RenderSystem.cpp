@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -30,6 +31,8 @@ void RemoveItem(std::vector<T*>& v, T& item) {
     if (it != v.end())
         v.erase(it);
 }
+
+constexpr const char* kMainCameraTag = "MainCamera";
 
 std::uint32_t LayerBit(const GameObject& go) {
     return go.layer >= 0 && go.layer < 32 ? (1u << go.layer) : 0u;
@@ -116,16 +119,32 @@ void RenderSystem::Unregister(Light& l) {
 }
 
 Camera* RenderSystem::mainCamera() const {
+    for (auto it = cameras_.rbegin(); it != cameras_.rend(); ++it)
+        if ((*it)->isActiveAndEnabled() && (*it)->gameObject().tag == kMainCameraTag)
+            return *it;
     Camera* best = nullptr;
-    for (Camera* c : cameras_) {
-        if (!c->isActiveAndEnabled())
-            continue;
-        if (c->gameObject().tag == "MainCamera")
-            return c;
-        if (!c->targetTexture && (!best || c->depth < best->depth))
+    for (Camera* c : cameras_)
+        if (c->isActiveAndEnabled() && !c->targetTexture && (!best || c->depth < best->depth))
             best = c;
-    }
     return best;
+}
+
+void RenderSystem::SetSeeThrough(const Vector3* points, int count) {
+    seeThroughCount_ = std::clamp(count, 0, kMaxSeeThrough);
+    for (int i = 0; i < seeThroughCount_; ++i)
+        seeThrough_[i] = points[i];
+}
+
+int RenderSystem::SeeThroughHoles(const Camera& cam, SeeThroughHole* out) const {
+    int n = 0;
+    const float tanHalf = std::tan(cam.fieldOfView * 0.5f * Mathf::Deg2Rad);
+    for (int i = 0; i < seeThroughCount_; ++i) {
+        const Vector3 v = cam.WorldToViewportPoint(seeThrough_[i]);
+        if (v.z <= cam.nearClipPlane)
+            continue;
+        out[n++] = {{v.x * 2 - 1, v.y * 2 - 1}, v.z, seeThroughRadius / (v.z * tanHalf)};
+    }
+    return n;
 }
 
 RenderSystem::Lighting RenderSystem::CurrentLighting() const {
@@ -186,7 +205,7 @@ void RenderSystem::OnAnimate(float dt) {
 
 void RenderSystem::OnRender() {
     stats_ = {};
-    if (!gl_)
+    if (!gl_ || !drawFrames)
         return;
     FrameLists& lists = *lists_;
     lists.meshes.clear();
@@ -194,13 +213,30 @@ void RenderSystem::OnRender() {
     for (MeshRenderer* r : renderers_) {
         if (!r->isActiveAndEnabled() || !r->mesh() || !r->sharedMaterial())
             continue;
-        const Transform& t = r->transform();
-        const Matrix4x4& m = t.localToWorldMatrix();
+        const Matrix4x4& m = r->transform().localToWorldMatrix();
         const Mesh& mesh = *r->mesh();
+        const Material& mat = *r->sharedMaterial();
         Vector3 centre = Vector3(m * Vector4((mesh.boundsMin() + mesh.boundsMax()) * 0.5f, 1.0f));
-        lists.meshes.push_back({&mesh, r->sharedMaterial().get(), m, LayerBit(r->gameObject()),
-                                r->outline, r->outlineColor, r->outlineWidth, r->castShadows,
-                                centre});
+        std::uint16_t flags = 0;
+        const auto set = [&flags](bool on, MeshDraw::Flags f) {
+            if (on)
+                flags |= f;
+        };
+        const bool transparent = mat.transparent();
+        const bool lit = mat.shader == Material::Shader::Lit;
+        set(lit, MeshDraw::Lit);
+        set(transparent, MeshDraw::Transparent);
+        set(mat.blend == Material::Blend::Additive, MeshDraw::Additive);
+        set(r->outline, MeshDraw::Outline);
+        set(r->castShadows && lit && !transparent, MeshDraw::CastShadows);
+        set(mat.GetFloat("_SeeThrough") > 0.5f, MeshDraw::SeeThrough);
+        set(r->silhouetteColor.a > 0.001f && lit && !transparent, MeshDraw::Silhouette);
+        set(mesh.doubleSided, MeshDraw::DoubleSided);
+        lists.meshes.push_back({&mesh, mat.GetTexture("_MainTex"), m, mat.color(),
+                                mat.GetColor("_Emission", Color(0, 0, 0, 0)),
+                                mat.GetVector("_MainTex_ST", Vector4(1, 1, 0, 0)), r->outlineColor,
+                                r->outlineWidth, r->silhouetteColor, centre,
+                                LayerBit(r->gameObject()), mat.sortingOrder, flags});
     }
     for (ParticleSystem* p : particles_) {
         if (!p->isActiveAndEnabled() || p->particles().empty())
@@ -211,8 +247,9 @@ void RenderSystem::OnRender() {
     }
 
     sortedCameras_.clear();
+    Camera* main = mainCamera();
     for (Camera* c : cameras_)
-        if (c->isActiveAndEnabled())
+        if (c->isActiveAndEnabled() && (c == main || c->gameObject().tag != kMainCameraTag))
             sortedCameras_.push_back(c);
     // Pictures for the UI first, then the screen cameras; each group by depth.
     std::stable_sort(sortedCameras_.begin(), sortedCameras_.end(), [](Camera* a, Camera* b) {
@@ -224,15 +261,26 @@ void RenderSystem::OnRender() {
 
     gl_->BeginFrame(Screen::width(), Screen::height(), emptyColor);
     Lighting light = CurrentLighting();
-    Camera* main = mainCamera();
     if (shadows && main && !main->targetTexture)
         gl_->DrawShadowMap(ShadowMatrix(*main, light.direction), lists.meshes, main->cullingMask,
                            stats_);
+    SeeThroughHole holes[kMaxSeeThrough];
     for (Camera* c : sortedCameras_) {
-        CameraView view{
-            c->worldToCameraMatrix(), c->projectionMatrix(),  c->transform().position(),
-            c->pixelRect(),           c->clearFlags,          c->backgroundColor,
-            c->cullingMask,           c->targetTexture.get(), c->targetTexture == nullptr};
+        const bool screen = c->targetTexture == nullptr;
+        CameraView view{c->worldToCameraMatrix(),
+                        c->projectionMatrix(),
+                        c->transform().position(),
+                        c->transform().forward(),
+                        c->pixelRect(),
+                        c->clearFlags,
+                        c->backgroundColor,
+                        c->cullingMask,
+                        c->targetTexture.get(),
+                        screen};
+        if (c == main && screen) {
+            view.holes = holes;
+            view.holeCount = SeeThroughHoles(*c, holes);
+        }
         gl_->DrawCamera(view, lists.meshes, lists.particles, light, stats_);
     }
     for (const Overlay& o : overlays_)

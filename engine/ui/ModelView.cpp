@@ -7,6 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/core/Json.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 
 namespace Engine::UI {
@@ -102,20 +103,24 @@ void ModelView::OnDrag(PointerEventData& e) {
     m->transform().Rotate({0, -e.delta.x * units * rotateSpeed, 0}, Space::World);
 }
 
-void ModelView::Populate(UiDrawContext& ctx) {
+UiRect ModelView::screenRect() const {
     Vector3 c[4];
     rectTransform().GetWorldCorners(c);
     float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x});
     float x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y});
     float y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    screenRect_ = {x0, ctx.screenHeight - y1, x1 - x0, y1 - y0};
+    return {x0, static_cast<float>(Screen::height()) - y1, x1 - x0, y1 - y0};
+}
+
+void ModelView::Populate(UiDrawContext& ctx) {
     Camera* cam = camera_.get();
     if (!cam)
         return;
     // The picture has the rectangle's pixel size; a new size gets a new target.
-    int w = std::max(1, static_cast<int>(std::lround(screenRect_.width)));
-    int h = std::max(1, static_cast<int>(std::lround(screenRect_.height)));
+    const UiRect screen = screenRect();
+    int w = std::max(1, static_cast<int>(std::lround(screen.width)));
+    int h = std::max(1, static_cast<int>(std::lround(screen.height)));
     if (!cam->targetTexture || cam->targetTexture->width != w || cam->targetTexture->height != h) {
         auto target = std::make_shared<Bitmap>();
         target->width = w;

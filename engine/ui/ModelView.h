@@ -38,8 +38,8 @@ public:
     GameObject* stage() const { return stage_.get(); }
     // The stage's camera, filming into the picture this element draws.
     Camera* camera() const { return camera_.get(); }
-    // Where the picture goes on screen, top-left pixels, as of the last draw.
-    const UiRect& screenRect() const { return screenRect_; }
+    // Where the picture goes on screen, top-left pixels.
+    UiRect screenRect() const;
 
     float rotateSpeed = 0.5f;
     Vector3 modelOffset{0, 0, 0};
@@ -55,7 +55,6 @@ private:
     Ref<GameObject> stage_;
     Ref<GameObject> model_;
     Ref<Camera> camera_;
-    UiRect screenRect_;
 };
 
 }  // namespace Engine::UI

@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UiSystem.h"
 
 namespace Engine::UI {
 
@@ -129,7 +130,15 @@ RectTransform* RectTransform::parentRect() const {
     return p ? RectOf(p->gameObject()) : nullptr;
 }
 
+void RectTransform::EnsureLaidOut() const {
+    if (!ui_)
+        ui_ = gameObject().world().FindSystem<UiSystem>();
+    if (ui_)
+        ui_->EnsureLaidOut(*this);
+}
+
 void RectTransform::GetWorldCorners(Vector3 (&out)[4]) const {
+    EnsureLaidOut();
     const Matrix4x4& m = transform().localToWorldMatrix();
     const Vector2 c[4] = {rect_.min(),
                           {rect_.x, rect_.y + rect_.height},
@@ -140,11 +149,13 @@ void RectTransform::GetWorldCorners(Vector3 (&out)[4]) const {
 }
 
 Vector2 RectTransform::LocalToWorld(Vector2 local) const {
+    EnsureLaidOut();
     Vector4 w = transform().localToWorldMatrix() * Vector4(local.x, local.y, 0, 1);
     return {w.x, w.y};
 }
 
 bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
+    EnsureLaidOut();
     // The canvas plane is z = 0 in world space; UI elements are flat in their own plane.
     const Matrix4x4& m = transform().localToWorldMatrix();
     // Solve m * (lx, ly, 0, 1) = (sx, sy, *, 1) for lx, ly using the x/y rows.
@@ -159,11 +170,11 @@ bool RectTransform::ScreenToLocal(Vector2 screen, Vector2& local) const {
 
 bool RectTransform::ContainsScreenPoint(Vector2 screen) const {
     Vector2 local;
-    return ScreenToLocal(screen, local) && rect_.Contains(local);
+    return ScreenToLocal(screen, local) && rect_.Contains(local);  // laid out by the mapping
 }
 
 Vector2 RectTransform::ScreenCenterTopLeft() const {
-    Vector2 w = LocalToWorld(rect_.center());
+    Vector2 w = LocalToWorld(rect().center());
     return {w.x, static_cast<float>(Screen::height()) - w.y};
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -17,6 +19,7 @@ struct UiRect {
 };
 
 class Graphic;
+class UiSystem;
 class CanvasGroup;
 class RectMask;
 class GridLayoutGroup;
@@ -60,10 +63,14 @@ public:
     void SetOffsetMax(Vector2 v);
     void SetStretch();  // fill the parent: anchors 0..1, no offsets
 
-    // The rectangle in local units around the pivot, as of the last layout (or computed at
-    // once from the parent when it has been laid out).
-    const UiRect& rect() const { return rect_; }
-    Vector2 size() const { return rect_.size(); }
+    // The rectangle in local units around the pivot. The UI lays out lazily where nothing
+    // draws it (headless): asking for a rectangle, a corner or a mapping lays out this element
+    // and those above it first, once per frame.
+    const UiRect& rect() const {
+        EnsureLaidOut();
+        return rect_;
+    }
+    Vector2 size() const { return rect().size(); }
     // Sets the size along the anchors (sizeDelta adapted so the rectangle gets this size).
     void SetSize(Vector2 size);
 
@@ -97,6 +104,10 @@ public:
     const UiParts& parts() const;
 
 private:
+    friend class UiSystem;
+    void EnsureLaidOut() const;
+    mutable UiSystem* ui_ = nullptr;
+    std::int64_t layoutFrame_ = -1;  // frame of the last layout that placed it
     Vector2 PivotPosition(const UiRect& parent) const;
     mutable UiParts parts_;
     mutable std::size_t partsCount_ = 0;

@@ -35,10 +35,11 @@ void ScrollRect::Limits(Vector2& lo, Vector2& hi) const {
     lo = hi = {0, 0};
     if (!c || !v)
         return;
-    Vector2 pos(c->transform().localPosition());
+    // The rectangles first: asking for one lays it out, which places the content.
     UiRect cr = c->rect();
-    Vector2 cMin = pos + cr.min(), cMax = pos + cr.max();
     UiRect vr = v->rect();
+    Vector2 pos(c->transform().localPosition());
+    Vector2 cMin = pos + cr.min(), cMax = pos + cr.max();
     for (int a = 0; a < 2; ++a) {
         float contentSize = cMax[a] - cMin[a], viewSize = vr.size()[a];
         if (contentSize <= viewSize) {

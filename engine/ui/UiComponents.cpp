@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -31,6 +32,8 @@ void RegisterUiComponents() {
     r.Register<GridLayoutGroup>("GridLayoutGroup");
     r.Register<Joystick>("Joystick");
     r.Register<ModelView>("ModelView");
+    r.Register<FocusNavigator>("FocusNavigator");
+    r.Register<EscapeButton>("EscapeButton");
 }
 
 }  // namespace Engine::UI

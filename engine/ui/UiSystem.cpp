@@ -81,7 +81,9 @@ std::shared_ptr<Bitmap> DiscBitmap(int size) {
 }
 }  // namespace
 
-UiSystem::UiSystem(World& world) : world_(world) {}
+UiSystem::UiSystem(World& world) : world_(world) {
+    chain_.reserve(32);
+}
 UiSystem::~UiSystem() = default;
 
 void UiSystem::Register(Canvas& canvas) {
@@ -116,7 +118,62 @@ const DrawList2D& UiSystem::BuildDrawList() {
     return list_;
 }
 
+bool UiSystem::Renders() const {
+    const RenderSystem* rs = world_.FindSystem<RenderSystem>();
+    return rs && rs->hasGraphics();
+}
+
+void UiSystem::EnsureFullLayout() {
+    if (!laying_ && laidOutFrame_ != world_.time().frameCount)
+        Layout(false);
+}
+
+void UiSystem::EnsureLaidOut(const RectTransform& asked) {
+    const std::int64_t frame = world_.time().frameCount;
+    if (laying_ || laidOutFrame_ == frame || asked.layoutFrame_ == frame)
+        return;
+    // The element and those above it up to its canvas, laid out from the top as a full layout
+    // would: each inside its parent, after the parent's grid has arranged it.
+    chain_.clear();
+    Canvas* canvas = nullptr;
+    for (Transform* t = &asked.transform(); t; t = t->parent()) {
+        GameObject& go = t->gameObject();
+        RectTransform* rt = RectOf(go);
+        if (!rt || !go.activeSelf() || go.isDestroyed())
+            return;  // not shown, or not under a canvas: nothing places it
+        chain_.push_back(rt);
+        if (!t->parent()) {
+            canvas = go.GetComponent<Canvas>();
+            if (!canvas || !canvas->isActiveAndEnabled())
+                return;
+        }
+    }
+    laying_ = true;
+    const UiRect* parent = nullptr;
+    for (auto it = chain_.rbegin(); it != chain_.rend(); ++it) {
+        RectTransform& rt = **it;
+        if (rt.layoutFrame_ != frame) {
+            const UiParts& parts = rt.parts();
+            if (!parent) {
+                canvas->FitToScreen();
+            } else {
+                if (parts.safeArea && parts.safeArea->enabled())
+                    parts.safeArea->Apply();
+                rt.ApplyLayout(*parent);
+            }
+            if (GridLayoutGroup* l = parts.grid; l && l->enabled())
+                l->Arrange();
+            rt.layoutFrame_ = frame;
+        }
+        parent = &rt.rect_;
+    }
+    laying_ = false;
+}
+
 void UiSystem::Layout(bool draw) {
+    laying_ = true;
+    laidOutFrame_ = world_.time().frameCount;
+    ++layoutCount_;
     entries_.clear();
     if (draw)
         list_.Clear();
@@ -145,6 +202,7 @@ void UiSystem::Layout(bool draw) {
         const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         list_.AddQuad(corners, uvs, Color::White(), cursorSprite_->texture.get());
     }
+    laying_ = false;
 }
 
 void UiSystem::LayoutNode(GameObject& go, const UiRect& parent, UiDrawContext ctx, bool blocked,
@@ -158,6 +216,7 @@ void UiSystem::LayoutNode(GameObject& go, const UiRect& parent, UiDrawContext ct
             parts.safeArea->Apply();
         rt->ApplyLayout(parent);
     }
+    rt->layoutFrame_ = laidOutFrame_;
     if (CanvasGroup* g = parts.group; g && g->enabled()) {
         ctx.alpha *= Mathf::Clamp01(g->alpha);
         blocked = blocked || !g->interactable || !g->blocksRaycasts;
@@ -180,7 +239,8 @@ void UiSystem::LayoutNode(GameObject& go, const UiRect& parent, UiDrawContext ct
     }
 }
 
-Graphic* UiSystem::Raycast(Vector2 topLeft) const {
+Graphic* UiSystem::Raycast(Vector2 topLeft) {
+    EnsureFullLayout();
     Vector2 world = ToWorld(topLeft);
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Graphic* g = it->graphic;
@@ -319,9 +379,6 @@ void UiSystem::UpdateGamepadCursor(float dt) {
 
 void UiSystem::OnEarlyUpdate(float dt) {
     Input& in = Input::Instance();
-    // Hits need this frame's layout; with nothing to hit, the render pass lays out anyway.
-    if (!in.pointerEvents().empty() || in.wheel() != 0 || in.gamepadConnected())
-        Layout(false);
     // By index and by value: a handler may push further events (a bot clicking on).
     for (size_t i = 0; i < in.pointerEvents().size(); ++i) {
         PointerEvent e = in.pointerEvents()[i];
@@ -334,6 +391,8 @@ void UiSystem::OnEarlyUpdate(float dt) {
 }
 
 void UiSystem::OnRender() {
+    if (!Renders())
+        return;
     Layout(true);
     // The renderer draws the list after the scene; headless there may be none.
     if (!overlayRegistered_)

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -14,11 +15,15 @@ namespace Engine::UI {
 
 class Canvas;
 class Joystick;
+class RectTransform;
 
-// Runs the UI of a world: before Update it lays the canvases out and turns this frame's
-// pointer events (mouse, fingers, the gamepad cursor) into widget events; after LateUpdate it
-// lays out again and builds the draw list the renderer puts over the scene. Nothing here needs
-// a GL context, so headless runs lay out, hit-test and click exactly as windowed ones.
+// Runs the UI of a world: before Update it turns this frame's pointer events (mouse, fingers,
+// the gamepad cursor) into widget events, hit-testing on a fresh layout; after LateUpdate, when
+// something renders, it lays out again and builds the draw list the renderer puts over the
+// scene. Where nothing renders (headless) there is no draw list and layout is lazy: a hit test
+// lays out every canvas, and a rectangle asked of an element lays out that element and those
+// above it, each at most once a frame. Nothing here needs a GL context, so headless runs lay
+// out, hit-test and click exactly as windowed ones.
 class UiSystem final : public System {
 public:
     explicit UiSystem(World& world);
@@ -38,9 +43,14 @@ public:
     const DrawList2D& BuildDrawList();
     const DrawList2D& drawList() const { return list_; }
 
-    // The top-most graphic that takes pointer hits at a top-left-origin screen point, as the
-    // last layout placed them; null when none.
-    Graphic* Raycast(Vector2 topLeftPixels) const;
+    // The top-most graphic that takes pointer hits at a top-left-origin screen point, as this
+    // frame's layout places them; null when none.
+    Graphic* Raycast(Vector2 topLeftPixels);
+    // Lays out an element whose rectangle is asked for, unless this frame's layout already has
+    // (RectTransform calls it).
+    void EnsureLaidOut(const RectTransform& rt);
+    // Full layouts run so far (tests and benchmarks).
+    int layoutCount() const { return layoutCount_; }
 
     // Pixels a pressed pointer must travel before a drag starts.
     float dragThreshold() const;
@@ -64,6 +74,8 @@ private:
     };
 
     void Layout(bool draw);
+    void EnsureFullLayout();
+    bool Renders() const;
     void LayoutNode(GameObject& go, const UiRect& parent, UiDrawContext ctx, bool blocked,
                     bool draw, bool root);
     void Dispatch(const PointerEvent& e);
@@ -83,6 +95,10 @@ private:
     bool cursorButton_ = false;
     SpritePtr cursorSprite_;
     bool overlayRegistered_ = false;
+    bool laying_ = false;
+    std::int64_t laidOutFrame_ = -1;
+    int layoutCount_ = 0;
+    std::vector<RectTransform*> chain_;
 };
 
 }  // namespace Engine::UI

@@ -8,7 +8,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiBot.h"
 #include "match/BoxTriggerComp.h"
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
@@ -24,7 +26,11 @@ namespace Vec3 = Engine::Vec3;
 
 namespace {
 
-constexpr int kFinger = 1;  // a touch, not the mouse
+constexpr int kFinger = 1;       // a touch, not the mouse
+constexpr int kSkillFinger = 2;  // the other thumb, on the skill button
+constexpr const char* kSkillButton = "Canvas/GameUIPanel/SkillButton/Button";
+// A charged skill that found no good moment in this long is used anyway.
+constexpr float kSkillPatience = 20.0f;
 constexpr float kFleeFrom = 6.0f;
 // A person needs a moment to notice a hitman coming into view before turning away.
 constexpr float kReactionTime = 0.5f;
@@ -51,6 +57,9 @@ void BotPilot::Reset() {
     sawHitmanFor_ = 0;
     lastSeenTimer_ = 0;
     patrolTarget_.reset();
+    chasing_ = false;
+    skillButton_.reset();
+    skillReadyFor_ = 0;
 }
 
 bool BotPilot::SeesHitman(const HitmanComp& hitman, float distance) {
@@ -103,6 +112,55 @@ void BotPilot::Drive(Engine::World& world) {
         move = true;
     }
     Finger(move, direction);
+    UseSkill(*game);
+}
+
+void BotPilot::UseSkill(GamePlayComp& game) {
+    // The button as the screen shows it: active, tappable and on its charged face.
+    if (!skillButton_)
+        skillButton_ = Engine::GameObject::Find(kSkillButton);
+    Engine::GameObject* go = skillButton_.get();
+    const auto* button = go ? go->GetComponent<Engine::UI::Button>() : nullptr;
+    const Engine::Transform* full = go ? go->transform().Find("Full") : nullptr;
+    const bool ready = go && go->activeInHierarchy() && button && button->IsInteractable() &&
+                       full && full->gameObject().activeSelf();
+    if (!ready) {
+        skillReadyFor_ = 0;
+        return;
+    }
+    skillReadyFor_ += dt_;
+    if (skillReadyFor_ < kReactionTime || (!SkillSuits(game) && skillReadyFor_ < kSkillPatience))
+        return;
+    if (const Engine::UI::RectTransform* rect = Engine::UI::RectOf(*go)) {
+        Engine::UI::UiBot::ClickAt(rect->ScreenCenterTopLeft(), kSkillFinger);
+        skillReadyFor_ = 0;
+    }
+}
+
+bool BotPilot::SkillSuits(const GamePlayComp& game) const {
+    if (game.selfIsHitman) {
+        const int skin = game.hitmanComp ? game.hitmanComp->skinId : 0;
+        switch (skin) {
+            case 2:  // blink onto a survivor still out of reach
+                return chasing_ && chaseDistance_ > 3.0f;
+            case 3:  // disguise while looking for someone to surprise
+            case 6:  // the radar finds the survivors the cone does not show
+                return !chasing_;
+            default:  // invisibility and sprint close in on the one in sight
+                return chasing_;
+        }
+    }
+    const SurvivorComp* self = game.survivorComps.empty() ? nullptr : game.survivorComps[0];
+    switch (self ? self->skinId : 0) {
+        case 2:  // shrink and sprint: away, to the open gate or to a far box
+            return fleeing_ || game.doorOpen == 1 || goalDistance_ > 8.0f;
+        case 5:  // heal when hurt and out of danger
+            return !fleeing_ && self->curHP < self->maxHP * 0.7f;
+        case 6:  // the box radar helps while boxes are left
+            return game.doorOpen == 0;
+        default:
+            return true;
+    }
 }
 
 bool BotPilot::Think(Engine::World& world, GamePlayComp& game, Vector3& direction) {
@@ -122,6 +180,7 @@ bool BotPilot::Think(Engine::World& world, GamePlayComp& game, Vector3& directio
         if (!ThinkSurvivor(world, game, *self, goal))
             return false;
     }
+    goalDistance_ = Flat(from, goal);
     return Steer(world, from, goal, direction);
 }
 
@@ -222,6 +281,8 @@ bool BotPilot::ThinkHitman(Engine::World&, GamePlayComp& game, Vector3& goal) {
             chase = true;
         }
     }
+    chasing_ = chase;
+    chaseDistance_ = chase ? best : 0;
     if (chase) {
         patrolTarget_.reset();
         lastSeen_ = goal;

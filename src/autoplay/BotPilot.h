@@ -25,7 +25,8 @@ namespace Tovu::Autoplay {
 // It knows what the screen shows a player and reacts with a person's delay. As a survivor it
 // searches boxes, keeps away from a hitman it sees, cures a fallen team-mate when that is safe
 // and runs for an exit once the gates are open; as the hitman it patrols boxes and gates and
-// chases the survivors its cone reveals.
+// chases the survivors its cone reveals. It taps the skill button once it shows charged, when
+// the moment suits the character's skill (or when it has waited charged for a long while).
 class BotPilot {
 public:
     // Call once per frame, after Input::BeginFrame and before the world steps.
@@ -46,6 +47,8 @@ private:
     Engine::Vector3 FleePoint(Engine::World& world, const Engine::Vector3& from,
                               const Engine::Vector3& threat);
     void Finger(bool down, const Engine::Vector3& direction);
+    void UseSkill(GamePlayComp& game);
+    bool SkillSuits(const GamePlayComp& game) const;
 
     bool pressed_ = false;
     Engine::Vector2 base_{0, 0};
@@ -65,6 +68,11 @@ private:
     Engine::Vector3 lastSeen_{0, 0, 0};
     float lastSeenTimer_ = 0;
     Engine::Ref<Engine::GameObject> patrolTarget_;
+    float goalDistance_ = 0;   // from the seat to where it is heading
+    bool chasing_ = false;     // the hunter has a survivor in its cone
+    float chaseDistance_ = 0;  // to that survivor
+    Engine::Ref<Engine::GameObject> skillButton_;
+    float skillReadyFor_ = 0;  // how long the button has shown charged
     Engine::NavMeshPath path_;
     std::vector<Engine::GameObject*> scratch_;
     std::vector<ExitComp*> exits_;

@@ -13,6 +13,8 @@ std::string FormatLine(const MatchResult& r, bool json) {
         Engine::Json j = {{"seed", r.seed},
                           {"level", r.level},
                           {"side", r.side},
+                          {"character", r.character},
+                          {"skillUses", r.skillUses},
                           {"result", r.result},
                           {"reason", r.reason},
                           {"keys", r.keys},
@@ -23,8 +25,10 @@ std::string FormatLine(const MatchResult& r, bool json) {
         return j.dump();
     }
     return fmt::format(
-        "seed {:<10} level {:<3} {:<8} {:<5} {:<8} keys {} kills {} rescues {} {:6.1f} s", r.seed,
-        r.level, r.side, r.result, r.reason, r.keys, r.kills, r.rescues, r.duration);
+        "seed {:<10} level {:<3} {:<8} {} {:<5} {:<8} keys {} kills {} rescues {} skill {} "
+        "{:6.1f} s",
+        r.seed, r.level, r.side, r.character, r.result, r.reason, r.keys, r.kills, r.rescues,
+        r.skillUses, r.duration);
 }
 
 std::optional<MatchResult> ParseJsonLine(std::string_view line, std::string* error) {
@@ -39,6 +43,8 @@ std::optional<MatchResult> ParseJsonLine(std::string_view line, std::string* err
         r.seed = j.at("seed").get<std::uint32_t>();
         r.level = j.at("level").get<int>();
         r.side = j.at("side").get<std::string>();
+        r.character = j.value("character", 0);
+        r.skillUses = j.value("skillUses", 0);
         r.result = j.at("result").get<std::string>();
         r.reason = j.at("reason").get<std::string>();
         r.keys = j.at("keys").get<int>();

@@ -19,6 +19,8 @@ struct MatchResult {
     int rescues = 0;
     float duration = 0;      // seconds of hunt
     float longestStuck = 0;  // longest time any bot stood still while meant to move, s
+    int character = 0;       // the seat's character id on its side
+    int skillUses = 0;       // times the seat's skill went off through the skill button
 };
 
 // One line: JSON for tools, else aligned words for people.

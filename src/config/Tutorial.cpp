@@ -16,9 +16,11 @@ using Engine::Json;
 
 // The moments the game reports to the script; a moment the code does not know is a typo.
 constexpr std::array kGuideMoments = {"firstTouch", "firstKey", "gatesOpen", "huntStarts"};
-constexpr std::array kEventMoments = {"hudOpens", "countInEnds", "keyReachesBar", "gatesOpen",
-                                      "escape",   "climb",       "survivorFalls", "winPage",
-                                      "failPage", "retry",       "claimReward"};
+constexpr std::array kEventMoments = {
+    "hudOpens",        "countInEnds",    "keyReachesBar", "gatesOpen",  "escape",
+    "climb",           "survivorFalls",  "winPage",       "failPage",   "retry",
+    "claimReward",     "homeStartGuide", "homeRankGuide", "rankButton", "rankPageGuide",
+    "rankGuideReward", "rankBack",       "startButton"};
 
 constexpr std::array<std::pair<const char*, bool TutorialStage::*>, 10> kFlags = {{
     {"homeAtLaunch", &TutorialStage::homeAtLaunch},
@@ -87,6 +89,11 @@ public:
                     s.guidePicture = v.get<std::string>();
                 else
                     Problem(where, "expected \"survivor\", \"hitman\" or \"\"");
+            } else if (key == "homeGuide") {
+                if (v.is_string() && (v == "" || v == "start" || v == "rankBox"))
+                    s.homeGuide = v.get<std::string>();
+                else
+                    Problem(where, "expected \"start\", \"rankBox\" or \"\"");
             } else if (key == "guideSteps") {
                 Moments(v, where, kGuideMoments, [&](const std::string& m, const Json& step) {
                     int n = 0;

@@ -29,6 +29,11 @@ struct TutorialStage {
     // "survivor", "hitman" or empty for none.
     std::string guidePicture;
 
+    // The home screen before this level: "start" points at the start button; "rankBox" points
+    // at the rank button while a rank box waits (and on the rank road at the first box and the
+    // way back), then at the start button while no match has been lost. Empty for none.
+    std::string homeGuide;
+
     // The result views. The claim fields are read after this level was won.
     bool tutorialClaim = false;    // the win view offers only the tutorial claim button
     bool claimStartsNext = false;  // claiming goes straight into the next match, not home

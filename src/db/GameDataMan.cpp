@@ -114,6 +114,10 @@ void GameDataMan::SaveUnsaved() {
         SaveAll();
 }
 
+void GameDataMan::SaveTogether(const std::function<void()>& saves) {
+    Atomically(saves);
+}
+
 std::string GameDataMan::CurDayStr() {
     return GameClock::DayString();
 }

@@ -127,9 +127,14 @@ public:
     bool HasUnsavedProgress() const { return unsaved_; }
     // Stores everything when a save has failed since the last one that worked; at quit.
     void SaveUnsaved();
+    // Runs several of the saves above as one transaction (all stored, or none), with the failure
+    // handling of a single save: nothing reaches the caller.
+    void SaveTogether(const std::function<void()>& saves);
     void InitCharacterSelectCount();
     static std::string CurDayStr();
     int MaxRankId() const { return maxRankId; }
+    // The tables this model reads.
+    Config::ConfigMan& config() const { return config_; }
 
     // What the tutorial does in the player's next match (during a match: this one, until its
     // result is booked). The home screen and the match views ask this, not the win count.

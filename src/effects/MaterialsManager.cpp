@@ -18,9 +18,17 @@ void MaterialsManager::Load(Engine::FieldReader& f) {
     f.Read("wallBaseColors", wallBaseColors);
     f.Read("groundColors", groundColors);
     f.Read("environmentColors", environmentColors);
+    f.Read("wallTopMaterial", wallTopMaterial);
+    f.Read("wallTopColors", wallTopColors);
+    f.Read("crateMaterial", crateMaterial);
+    f.Read("crateColors", crateColors);
     const std::size_t n = wallColors.size();
     if (wallBaseColors.size() != n || groundColors.size() != n || environmentColors.size() != n)
         f.Error("wallColors", "the four colour arrays must have the same length");
+    if (!wallTopColors.empty() && wallTopColors.size() != n)
+        f.Error("wallTopColors", "must have one colour per scheme, as wallColors has");
+    if (!crateColors.empty() && crateColors.size() != n)
+        f.Error("crateColors", "must have one colour per scheme, as wallColors has");
 }
 
 void MaterialsManager::Awake() {
@@ -54,6 +62,8 @@ int MaterialsManager::ResetMatColor(int idx) {
     apply(wallBaseMaterial, wallBaseColors);
     apply(groundMaterial, groundColors);
     apply(environmentMaterial, environmentColors);
+    apply(wallTopMaterial, wallTopColors);
+    apply(crateMaterial, crateColors);
     return idx;
 }
 

@@ -8,7 +8,8 @@
 namespace Tovu {
 
 // The colour schemes of a level: four shared materials (walls, wall bases, ground, environment)
-// and, for each, one colour per scheme. Start-up picks the scheme of the level's Level row.
+// and, for each, one colour per scheme; wall tops and crates may have theirs too (optional:
+// empty arrays leave those materials alone). Start-up picks the scheme of the level's Level row.
 // One instance, the one of the loaded level, registered when it is created.
 class MaterialsManager : public Engine::Component {
 public:
@@ -18,10 +19,14 @@ public:
     std::string wallBaseMaterial;
     std::string groundMaterial;
     std::string environmentMaterial;
+    std::string wallTopMaterial;
+    std::string crateMaterial;
     std::vector<Engine::Color> wallColors;
     std::vector<Engine::Color> wallBaseColors;
     std::vector<Engine::Color> groundColors;
     std::vector<Engine::Color> environmentColors;
+    std::vector<Engine::Color> wallTopColors;
+    std::vector<Engine::Color> crateColors;
 
     // Number of schemes (the length of the wall colour array).
     int SchemeCount() const { return static_cast<int>(wallColors.size()); }

@@ -21,6 +21,12 @@
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
 #include "match/SurvivorComp.h"
+#include "ui/framework/UIManager.h"
+#include "ui/framework/UiTree.h"
+#include "ui/home/HomePage.h"
+#include "ui/home/HomeWidgets.h"
+#include "ui/home/MainPanel.h"
+#include "ui/home/RankRewardPanel.h"
 #include "ui/match/GameUIPanel.h"
 
 namespace Tovu::Autoplay {
@@ -96,9 +102,9 @@ void AutoplayRunner::ClickGuides() {
 void AutoplayRunner::Frame() {
     // Input pushed after the frame's start is what this frame handles.
     Engine::Input::Instance().BeginFrame();
-    if (click_) {
+    if (!click_.empty()) {
         Engine::UI::UiBot::Click(world_, click_);
-        click_ = nullptr;
+        click_.clear();
     } else {
         ClickGuides();
     }
@@ -183,19 +189,82 @@ bool AutoplayRunner::ClaimResult() {
     return false;
 }
 
-bool AutoplayRunner::StartNext(const std::string& side) {
+namespace {
+
+// The pinned side's button, or the one to press to pin `startType`.
+UI::RoleRoot* SideBlock(UI::HomePage& home, int startType) {
+    return startType == 2 ? home.hitManShowRoot.get() : home.survivorShowRoot.get();
+}
+
+bool Pressable(const Engine::UI::Selectable* widget) {
+    return widget && widget->gameObject().activeInHierarchy() && widget->IsInteractable();
+}
+
+}  // namespace
+
+bool AutoplayRunner::TapHome(const std::string& side) {
+    UI::MyViewBase* top = UI::UIManager::Instance().topView();
+    if (!top || !top->gameObject().activeInHierarchy())
+        return false;
+    auto tap = [this](const Engine::GameObject& widget) {
+        click_ = UI::PathOf(widget);
+        return true;
+    };
+    // The rank road: the tutorial's box first, then back home.
+    if (auto* road = dynamic_cast<UI::RankRewardPanel*>(top)) {
+        Engine::GameObject* mask3 = road->guideMask3.get();
+        if (mask3 && mask3->activeSelf()) {
+            // Its button listens once the highlight has closed in.
+            if (road->maskButton && road->maskButton->onClick.listenerCount() > 0)
+                return tap(road->maskButton->gameObject());
+            return false;
+        }
+        Engine::GameObject* mask4 = road->guideMask4.get();
+        if (mask4 && mask4->activeSelf() && mask4->transform().localScale().x > 1.01f)
+            return false;
+        return Pressable(road->backButton.get()) && tap(road->backButton->gameObject());
+    }
+    auto* main = dynamic_cast<UI::MainPanel*>(top);
+    UI::HomePage* home = main ? main->homePage.get() : nullptr;
+    if (!home)
+        return false;
+    switch (home->guideStep()) {
+        case UI::HomeGuideStep::RankBox:
+            return home->guideReady() && Pressable(home->rankButton.get()) &&
+                   tap(home->rankButton->gameObject());
+        case UI::HomeGuideStep::FirstStart:
+        case UI::HomeGuideStep::SecondStart:
+            return home->guideReady() && Pressable(home->startButton.get()) &&
+                   tap(home->startButton->gameObject());
+        case UI::HomeGuideStep::None:
+            break;
+    }
+    // The side asked for is pinned with the side buttons (a video pays for it once the day's
+    // free choices are used); an advert that plays is watched to its end.
+    if (Engine::GameObject::Find("AdvertView"))
+        return false;
+    const int wanted = StartType(side);
+    if (home->curSelectCharacter != wanted) {
+        UI::RoleRoot* block = SideBlock(*home, wanted != 0 ? wanted : home->curSelectCharacter);
+        Engine::UI::Button* button = block ? block->button() : nullptr;
+        return Pressable(button) && tap(button->gameObject());
+    }
+    return Pressable(home->startButton.get()) && tap(home->startButton->gameObject());
+}
+
+bool AutoplayRunner::PlayHome(const std::string& side) {
     GameMan* man = GameMan::Instance();
     if (!man)
         return false;
-    // The claim started unloading the level; the home screen's start comes after that.
-    for (int i = 0; i < 300 && !man->curLevelName.empty(); ++i) {
-        Engine::Scene* scene = world_.GetScene(man->curLevelName);
-        if (!scene || !scene->isLoaded())
-            break;
+    // A tap every few frames: each one's panel, animation or advert settles first.
+    for (int i = 0; i < kHomeTimeout / kFrame; ++i) {
+        if (man->isLoading())
+            return true;
+        if (i % 10 == 0)
+            TapHome(side);
         Frame();
     }
-    man->LoadPlayScene(MatchParams::FromSelection(StartType(side)));
-    return true;
+    return man->isLoading();
 }
 
 MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::string& side) {
@@ -245,9 +314,10 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
         return r;
     }
     Frame();
-    // GameMan's launch rules, the tutorial claim and the restart start a match by themselves.
-    if (!GameMan::Instance()->isLoading() && !StartNext(side)) {
-        r.reason = "no GameMan to start the match";
+    // GameMan's launch rules, the tutorial claim and the restart start a match by themselves;
+    // otherwise the home screen is up, and the match starts from there.
+    if (!GameMan::Instance()->isLoading() && !PlayHome(side)) {
+        r.reason = "the home screen started no match";
         return r;
     }
 
@@ -301,7 +371,11 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     if (game) {
         r.kills = game->hitmanComp ? game->hitmanComp->killNum : 0;
         r.rescues = game->rescue;
+        r.character =
+            game->selfIsHitman ? game->setup.params.hitmanId : game->setup.params.survivorId;
     }
+    if (watch_->hud && watch_->hud->skillButton)
+        r.skillUses = watch_->hud->skillButton->skillUses;
     if (!watch_->finished || !game) {
         r.reason = "undecided";
     } else if (!isBooked()) {

@@ -17,7 +17,8 @@ namespace Tovu::Autoplay {
 // and loads the level, the match HUD counts in, keeps the clock and the keys and calls the
 // match controller, and the result views are clicked by widget name as a player would. Once a
 // result is claimed and no match follows by itself (two or more wins: the home screen's turn),
-// the next match starts with the parameters the home screen's start button passes.
+// the pilot taps the home screen: the tutorial's steps (the rank box at three wins), the side
+// buttons for the side asked, and the start button, which starts the next match.
 class AutoplayRunner {
 public:
     explicit AutoplayRunner(Engine::World& world);
@@ -43,13 +44,17 @@ public:
     static constexpr float kGiveUpAfter = 240.0f;
     // Longest wait for a match to be set up (launch, load, the matching screen).
     static constexpr float kStartTimeout = 30.0f;
+    // Longest time on the home screen before a match starts (tutorial steps, adverts).
+    static constexpr float kHomeTimeout = 60.0f;
 
 private:
     struct Watch;
     void Frame();
     void ClickGuides();
     bool ClaimResult();
-    bool StartNext(const std::string& side);
+    // One tap on the home screen towards the next match; false when nothing was tapped.
+    bool TapHome(const std::string& side);
+    bool PlayHome(const std::string& side);
     MatchResult PlayMatch(std::uint32_t seed, int level, const std::string& side);
 
     Engine::World& world_;
@@ -57,7 +62,7 @@ private:
     std::unique_ptr<Watch> watch_;
     std::int64_t frames_ = 0;
     bool launched_ = false;
-    const char* click_ = nullptr;  // a widget to click in the next frame
+    std::string click_;  // a widget to click in the next frame
 };
 
 }  // namespace Tovu::Autoplay

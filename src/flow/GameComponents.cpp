@@ -27,6 +27,7 @@
 #include "services/OfflineAdService.h"
 #include "services/SoundManager.h"
 #include "ui/framework/UIComponents.h"
+#include "ui/home/HomeUiComponents.h"
 #include "ui/match/MatchUiComponents.h"
 
 namespace Tovu {
@@ -37,6 +38,7 @@ void RegisterGameComponents() {
     r.Register<AnayticsManager>("AnayticsManager");
     UI::RegisterFrameworkComponents();
     UI::RegisterMatchUiComponents();
+    UI::RegisterHomeUiComponents();
     // Level props and the tuning sheet.
     r.Register<GamePlayComp>("GamePlayComp");
     r.Register<Parameters>("Parameters");

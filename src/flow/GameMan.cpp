@@ -19,6 +19,8 @@
 #include "services/SoundManager.h"
 #include "ui/framework/UIManager.h"
 #include "ui/framework/ViewTypes.h"
+#include "ui/home/MatchStarter.h"
+#include "ui/match/GameUIPanel.h"
 
 namespace Tovu {
 
@@ -94,6 +96,12 @@ void GameMan::Awake() {
     if (!MatchHooks::ResultSink())
         MatchHooks::SetResultSink(&progressSink);
     DB::DatabaseManager::Instance().Init();
+    // The home screen's start button starts matches through this loader.
+    Engine::Ref<GameMan> self(this);
+    UI::MatchStarter::Install([self](const MatchParams& params) {
+        if (GameMan* g = self.get())
+            g->LoadPlayScene(params);
+    });
     if (DB::GameDataMan::Instance().CurrentTutorial().homeAtLaunch)
         UI::UIManager::Instance().PushMainPanel();
     Config::ConfigMan::Instance().LoadAllConfig();
@@ -118,6 +126,7 @@ void GameMan::OnApplicationQuit() {
 }
 
 void GameMan::OnDestroy() {
+    UI::MatchStarter::Uninstall();
     if (MatchHooks::ResultSink() == &progressSink)
         MatchHooks::SetResultSink(nullptr);
     Engine::World& world = gameObject().world();
@@ -131,6 +140,11 @@ void GameMan::OnDestroy() {
 MatchParams GameMan::matchParams() const {
     return {startType,  hitmanId,       hitmanLevel1,  hitmanLevel2,
             survivorId, survivorLevel1, survivorLevel2};
+}
+
+void GameMan::SetStartType(int startType_) {
+    startType = startType_;
+    setup_.params.startType = startType_;
 }
 
 void GameMan::LoadPlayScene(int startType_, int hitmanId_, int hitmanLevel1_, int hitmanLevel2_,
@@ -174,6 +188,8 @@ Engine::Sequence GameMan::LoadLevel() {
     UI::UIManager::Instance().PopView();
     loading_ = false;
     UI::UIManager::Instance().PushView(PanelName(UI::PanelType::GameUIPanel), HudCallbacks());
+    if (auto* hud = dynamic_cast<UI::GameUIPanel*>(UI::UIManager::Instance().topView()))
+        hud->SetSurvivorCount(setup_.survivorCount());
 }
 
 Payload GameMan::HudCallbacks() {

@@ -44,6 +44,10 @@ public:
     // Applies the level's colour scheme, records the scene and starts the match.
     void GameSceneStart(std::string_view levelName);
 
+    // Sets the side of the match being loaded: a scripted run asks for one after the launch
+    // rules have started the match with the side left to chance.
+    void SetStartType(int startType);
+
     MatchParams matchParams() const;
     // The match being loaded or played, decided by the last LoadPlayScene.
     const MatchSetup& matchSetup() const { return setup_; }

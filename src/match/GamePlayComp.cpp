@@ -197,6 +197,22 @@ bool GamePlayComp::CheckAllSurvivorDead() const {
     return true;
 }
 
+PlayerFigures GamePlayComp::Figures() const {
+    PlayerFigures f;
+    f.isSurvivor = !selfIsHitman;
+    f.rescues = rescue;
+    if (selfIsHitman) {
+        f.skinId = hitmanComp ? hitmanComp->skinId : setup.params.hitmanId;
+        f.kills = hitmanComp ? hitmanComp->killNum : 0;
+    } else {
+        const SurvivorComp* own =
+            !survivorComps.empty() && survivorComps[0]->IsPlayer() ? survivorComps[0] : nullptr;
+        f.skinId = own ? own->skinId : setup.params.survivorId;
+        f.keys = own ? own->ownKey : 0;
+    }
+    return f;
+}
+
 void GamePlayComp::ShowGuideArrow(bool show) {
     GameObject* player = nullptr;
     if (selfIsHitman && hitmanComp)
@@ -608,10 +624,6 @@ void GamePlayComp::OnTriggerSkill() {
 void GamePlayComp::HitmanShowJumpPoint() {
     if (hitmanComp)
         hitmanComp->ShowJumpPoint();
-}
-
-bool GamePlayComp::HitmanCanJump() const {
-    return hitmanComp && hitmanComp->CanJump();
 }
 
 void GamePlayComp::OnSkillReady() {

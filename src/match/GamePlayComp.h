@@ -35,6 +35,16 @@ struct GameStateArgs {
     SurvivorComp* survivor = nullptr;
 };
 
+// What the player did in this match, for the result views: keys found and survivors cured as
+// a survivor, survivors downed as the hitman, and the character played.
+struct PlayerFigures {
+    bool isSurvivor = true;
+    int skinId = 1;
+    int keys = 0;
+    int kills = 0;
+    int rescues = 0;
+};
+
 // The match controller of a level scene: its state machine, the cast (survivors, the one who
 // turns into the hitman), the gates and the endings (MatchResults), and the match's services:
 // items (ItemSpawner), effect pools (EffectPools), what bots and radars ask (MatchQueries) and
@@ -109,6 +119,7 @@ public:
     void TimeEnd();
     void BoxOpenAllDoor();
     bool CheckAllSurvivorDead() const;
+    PlayerFigures Figures() const;
     void ShowGuideArrow(bool show);
     void ChangeToHitman(int survivorIndex, int templateIndex);
     void InitSurvivors();
@@ -127,7 +138,6 @@ public:
     Skill* PlayerSkill() const;
     void OnTriggerSkill();
     void HitmanShowJumpPoint();
-    bool HitmanCanJump() const;
     void OnSkillReady();
     void OnEffectEnd();
 

@@ -4,8 +4,6 @@
 
 #include "config/Tutorial.h"
 
-#include "config/Tutorial.h"
-
 namespace Tovu {
 
 namespace Config {
@@ -61,6 +59,10 @@ struct MatchSetup {
 
     // The player's wins before this match, as the analytics report them.
     int wins() const { return level - 1; }
+    // Survivors once the hunt begins: everyone spawned, less the one who turns into the hitman.
+    int survivorCount() const {
+        return 1 + static_cast<int>(botSurvivors.size()) - (tutorial.hitman ? 1 : 0);
+    }
 };
 
 }  // namespace Tovu

@@ -9,6 +9,11 @@
 //   G  gate in the outer wall; its exit lies three cells outside
 //   ~  water (no floor)                   H  see-saw bridge across a band of water three cells
 //                                            thick (H is the middle cell of the crossing)
+//
+// Settings before the grid, one a line: name, cell, and as one-line JSON objects whose keys
+// replace those of common.json: parameters (the tuning sheet), gamePlay (the match controller:
+// templates, the camera rig), palette (the colour schemes) and light (the sun: rotation and the
+// Light's fields).
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -30,6 +35,10 @@ struct Blueprint {
     std::string name;
     float cell = 2.0f;
     Json parameters = Json::object();
+    // Settings that replace common.json's, key by key.
+    Json gamePlay = Json::object();
+    Json palette = Json::object();
+    Json light = Json::object();
     int colorIdx = -1;  // unused by the scene: colour schemes are picked from the Level table
     std::vector<std::string> grid;
     int width = 0;
@@ -95,6 +104,12 @@ Blueprint ReadBlueprint(const fs::path& path) {
                 bp.cell = std::stof(rest);
             else if (key == "parameters")
                 bp.parameters = Json::parse(rest);
+            else if (key == "gamePlay")
+                bp.gamePlay = Json::parse(rest);
+            else if (key == "palette")
+                bp.palette = Json::parse(rest);
+            else if (key == "light")
+                bp.light = Json::parse(rest);
             else
                 throw Failure{bp.file + ":" + std::to_string(lineNo) + ": unknown setting \"" +
                               key + "\""};
@@ -103,6 +118,10 @@ Blueprint ReadBlueprint(const fs::path& path) {
         } catch (const std::exception& e) {
             throw Failure{bp.file + ":" + std::to_string(lineNo) + ": " + key + ": " + e.what()};
         }
+        for (const Json* j : {&bp.parameters, &bp.gamePlay, &bp.palette, &bp.light})
+            if (!j->is_object())
+                throw Failure{bp.file + ":" + std::to_string(lineNo) + ": " + key +
+                              ": must be a JSON object"};
     }
     while (!bp.grid.empty() && bp.grid.back().find_first_not_of(' ') == std::string::npos)
         bp.grid.pop_back();
@@ -121,6 +140,9 @@ Blueprint ReadBlueprint(const fs::path& path) {
                 Fail(bp, r, c, std::string("unknown cell '") + bp.At(c, r) + "'");
     return bp;
 }
+
+// The slab of the top's own colour on every wall.
+constexpr float kWallCap = 0.08f;
 
 Json Vec(float x, float y, float z) {
     auto round = [](float v) { return std::round(v * 1000.0f) / 1000.0f; };
@@ -201,6 +223,7 @@ Json BuildScene(const Blueprint& bp, const Json& common) {
     for (Json* j : {&floor, &walls, &props, &gates, &exits, &born, &items, &boxes})
         (*j)["children"] = Json::array();
     const float cell = bp.cell;
+    const float wallHeight = common.value("wallHeight", 1.6f);
 
     auto surface = [&](float cx, float cz, float sx, float sz) {
         Json s = Object("Surface" + std::to_string(floor["children"].size() + 1));
@@ -227,17 +250,25 @@ Json BuildScene(const Blueprint& bp, const Json& common) {
         Json w = Object("Wall" + std::to_string(walls["children"].size() + 1));
         w["position"] = Vec(cx, 0, cz);
         w["components"] = Json::array({{{"type", "BoxCollider"}, {"size", Vec(sx, 2.4f, sz)}}});
+        // Shown lower than it stops: a wall hides less of the map from the camera above. The
+        // sides, the top and the foot each take their own material, so the palette can set
+        // them apart in value.
         Json body = Object("Body");
-        body["position"] = Vec(0, 1.2f, 0);
-        body["scale"] = Vec(sx, 2.4f, sz);
+        body["position"] = Vec(0, wallHeight / 2, 0);
+        body["scale"] = Vec(sx, wallHeight, sz);
         body["components"] = Json::array(
             {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"material", "materials/Wall"}}});
+        Json top = Object("Top");
+        top["position"] = Vec(0, wallHeight + kWallCap / 2 - 0.01f, 0);
+        top["scale"] = Vec(sx + 0.06f, kWallCap, sz + 0.06f);
+        top["components"] = Json::array(
+            {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"material", "materials/WallTop"}}});
         Json base = Object("Base");
         base["position"] = Vec(0, 0.1f, 0);
         base["scale"] = Vec(sx + 0.2f, 0.2f, sz + 0.2f);
         base["components"] = Json::array(
             {{{"type", "MeshRenderer"}, {"mesh", "Cube"}, {"material", "materials/WallBase"}}});
-        w["children"] = Json::array({body, base});
+        w["children"] = Json::array({body, top, base});
         walls["children"].push_back(w);
     }
 
@@ -269,6 +300,20 @@ Json BuildScene(const Blueprint& bp, const Json& common) {
                                                        "templates/Props/Box", Vec(x, 0, z), 0));
                     break;
                 case 'S': {
+                    // The camera and the first steps need room: no wall next to a spawn point,
+                    // no spinner's arms within reach.
+                    for (int dr = -2; dr <= 2; ++dr)
+                        for (int dc = -2; dc <= 2; ++dc) {
+                            const char near = bp.At(c + dc, r + dr);
+                            if (near == '#' && std::abs(dr) <= 1 && std::abs(dc) <= 1)
+                                Fail(bp, r, c,
+                                     "a spawn point must stand clear of walls (no wall in the "
+                                     "eight cells around it)");
+                            if (near == 'Z')
+                                Fail(bp, r, c,
+                                     "a spawn point must stand clear of spinners (none within "
+                                     "two cells)");
+                        }
                     Json p = Object("Born" + std::to_string(++spawnCount));
                     // Spawned characters face the middle of the map.
                     p["position"] = Vec(x, 0, z);
@@ -394,16 +439,24 @@ Json BuildScene(const Blueprint& bp, const Json& common) {
         parameters[it.key()] = it.value();
     parameters["type"] = "Parameters";
     Json gamePlay = common.at("gamePlay");
+    for (auto it = bp.gamePlay.begin(); it != bp.gamePlay.end(); ++it)
+        gamePlay[it.key()] = it.value();
     gamePlay["type"] = "GamePlayComp";
     Json materials = common.at("materialsManager");
+    for (auto it = bp.palette.begin(); it != bp.palette.end(); ++it)
+        materials[it.key()] = it.value();
     materials["type"] = "MaterialsManager";
     Json controller = Object("GamePlay");
     controller["components"] = Json::array({gamePlay, parameters, materials});
 
+    Json sun = common.value("light", Json::object());
+    for (auto it = bp.light.begin(); it != bp.light.end(); ++it)
+        sun[it.key()] = it.value();
     Json light = Object("Light");
-    light["rotation"] = Vec(50, -30, 0);
-    light["components"] =
-        Json::array({{{"type", "Light"}, {"color", "#FFF4E0"}, {"intensity", 1.0}}});
+    light["rotation"] = sun.value("rotation", Json(Vec(50, -30, 0)));
+    sun.erase("rotation");
+    sun["type"] = "Light";
+    light["components"] = Json::array({sun});
 
     Json gameScene = Object("GameScene");
     gameScene["children"] = Json::array({controller, sceneRoot, light});

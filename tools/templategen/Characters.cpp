@@ -74,10 +74,27 @@ Json GuideArrow(double height) {
                                 .active = false});
 }
 
+// What shows of a character hidden behind a wall: survivors in blue, hitmen in red.
+const std::string kSurvivorSilhouette = "#4FC3FFB0";
+const std::string kHitmanSilhouette = "#FF4A3DB0";
+
+// Gives every mesh of a model the silhouette colour (the renderer shows it for the lit, opaque
+// ones only).
+void AddSilhouette(Json& node, const std::string& color) {
+    if (node.contains("components"))
+        for (Json& c : node["components"])
+            if (c["type"] == "MeshRenderer")
+                c["silhouetteColor"] = color;
+    if (node.contains("children"))
+        for (Json& child : node["children"])
+            AddSilhouette(child, color);
+}
+
 Json Character(const std::string& name, double radius, double height, double speed,
                const std::vector<State>& states, const List& model, const List& extra = {}) {
-    List children = {Group("Model", {.components = {Animator(states)}, .children = model}),
-                     DebugDisc(), GuideArrow(height + 0.7)};
+    Json body = Group("Model", {.components = {Animator(states)}, .children = model});
+    AddSilhouette(body, name.starts_with("Hitman") ? kHitmanSilhouette : kSurvivorSilhouette);
+    List children = {body, DebugDisc(), GuideArrow(height + 0.7)};
     children.insert(children.end(), extra.begin(), extra.end());
     return {{"name", name},
             {"components",

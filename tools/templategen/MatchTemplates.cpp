@@ -50,15 +50,20 @@ Json Foot() {
                                                          .extra = {{"material", print}}})}})})}};
 }
 
+// The match camera: high and well back, so the player sees the room he is in and the next
+// door, with the character below the middle of the screen and the way ahead above him. It is
+// the scene's main camera while the match lasts (world-space UI and shadows follow it).
 Json CameraRig() {
     return {{"name", "GameCamera"},
-            {"position", {0, 10, -8}},
-            {"rotation", {55, 0, 0}},
+            {"tag", "MainCamera"},
             {"components", Json::array({{{"type", "Camera"},
-                                         {"fieldOfView", 45},
+                                         {"fieldOfView", 55},
                                          {"nearClipPlane", 0.3},
                                          {"farClipPlane", 200}},
-                                        {{"type", "CameraTopDown"}}})}};
+                                        {{"type", "CameraTopDown"},
+                                         {"offsetPos", {0, 15, -8.1}},
+                                         {"pitch", 58},
+                                         {"followSharpness", 6.32}}})}};
 }
 
 // A flat ring under a character; the hitman's has a circle of dashes that spins on the ground.

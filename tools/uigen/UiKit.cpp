@@ -7,8 +7,9 @@ namespace {
 
 // Engine components: their strings are values (colours, sprites, texts), never references.
 const std::set<std::string, std::less<>> kEngineTypes = {
-    "RectTransform", "Image",        "Text",         "Button",       "CanvasGroup",
-    "Canvas",        "GesturePulse", "TextMatching", "MatchingIcon", "WarningEdge"};
+    "RectTransform",   "Image",        "Text",         "Button",      "CanvasGroup", "Canvas",
+    "GesturePulse",    "TextMatching", "MatchingIcon", "WarningEdge", "ScrollRect",  "RectMask",
+    "GridLayoutGroup", "ModelView"};
 // Fields of game components that are not references either.
 const std::set<std::string, std::less<>> kValueKeys = {"type", "joystickType", "text"};
 
@@ -101,6 +102,18 @@ Json Label(const std::string& text, int size, const std::string& color,
     return Node("Label", {Stretch(), Txt(text, size, color, {.outline = outline})});
 }
 
+namespace {
+
+// The icon at the button's left end and the label in the rest of it.
+List IconAndLabel(const std::string& text, const Json& size, const ButtonOpts& o) {
+    const double w = size[0].get<double>(), h = size[1].get<double>();
+    return {Node("Icon", {Rt({48, 48}, {-w / 2 + 50, 2}), Img(kWhite, {.sprite = o.icon})}),
+            Node("Label",
+                 {Rt({w - 100, h}, {40, 0}), Txt(text, o.textSize, kWhite, {.outline = kNavy})})};
+}
+
+}  // namespace
+
 Json Button(const std::string& name, const std::string& text, const std::string& color,
             const Json& size, const Json& pos, const ButtonOpts& o) {
     return Node(name,
@@ -109,7 +122,13 @@ Json Button(const std::string& name, const std::string& text, const std::string&
                  {{"type", "Button"},
                   {"pressed", {{"color", "#D0D0D0"}}},
                   {"disabled", {{"color", "#9A9A9A"}}}}},
-                {Label(text, o.textSize)}, o.active);
+                o.icon.empty() ? List{Label(text, o.textSize)} : IconAndLabel(text, size, o),
+                o.active);
+}
+
+Json Escape(Json node) {
+    node["components"].push_back({{"type", "EscapeButton"}});
+    return node;
 }
 
 Json Card(const std::string& name, const Json& size, const Json& pos, const std::string& color,

@@ -71,10 +71,14 @@ struct ButtonOpts {
     Json amin = {0.5, 0.5};
     int textSize = 38;
     bool active = true;
+    std::string icon{};  // "UI/..." sprite drawn white left of the label, none when empty
 };
-// A tinted, pressable button with its label.
+// A tinted, pressable button with its label (and its icon).
 Json Button(const std::string& name, const std::string& text, const std::string& color,
             const Json& size, const Json& pos, const ButtonOpts& o = {});
+
+// `node` with an EscapeButton: Escape and the gamepad's back button press it.
+Json Escape(Json node);
 
 struct CardOpts {
     Json amin = {0.5, 0.5};

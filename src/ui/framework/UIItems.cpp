@@ -78,6 +78,7 @@ void HpBar::Load(Engine::FieldReader& f) {
     ReadImageRef(f, "fillDelay", fillDelay);
     f.Read("size", size);
     f.Read("hpDelayTime", hpDelayTime);
+    f.Read("raise", raise);
 }
 
 void HpBar::Awake() {
@@ -93,7 +94,7 @@ void HpBar::Awake() {
         root->SetLocalScale(size);
         float ratio = static_cast<float>(Engine::Screen::height()) / Engine::Screen::width();
         if (ratio >= 1.5f)
-            root->SetLocalPosition({0, 175, 0});
+            root->SetLocalPosition({0, raise, 0});
     }
 }
 

@@ -37,7 +37,8 @@ protected:
 // The health bar over a survivor: the current life at once, and a trailing fill that catches
 // up with it over three seconds per full bar, after which an empty bar fades out.
 // Template fields: "fill", "fillDelay" (objects with Images), "size" (scale of the "Bar"),
-// "hpDelayTime".
+// "hpDelayTime", "raise" (how far above the character's feet the bar sits on a tall screen, in
+// reference units: it goes with the match camera's framing).
 class HpBar : public FollowItem, public IHpBar {
 public:
     void Load(Engine::FieldReader& fields) override;
@@ -53,6 +54,7 @@ public:
 
     Engine::Vector3 size{1, 1, 1};
     float hpDelayTime = 3;
+    float raise = 175;
     Engine::Ref<Engine::UI::Image> fill, fillDelay;
     Engine::GameObject* canvas = nullptr;
     Engine::UI::CanvasGroup* canvasGroup = nullptr;

@@ -160,8 +160,25 @@ void UIManager::Reset() {
 }
 
 bool UIManager::HasMainPanel() const {
-    const std::string name(Name(PanelType::MainPanel));
-    return Engine::Resources::Resolve(m_viewTemplatePath + name, {"", ".json"}).has_value();
+    return HasTemplate(Name(PanelType::MainPanel));
+}
+
+bool UIManager::HasTemplate(std::string_view viewName) const {
+    auto path = m_ViewBasePathDic.find(viewName);
+    if (path == m_ViewBasePathDic.end()) {
+        path = m_InnerViewPathDic.find(viewName);
+        if (path == m_InnerViewPathDic.end())
+            return false;
+    }
+    return Engine::Resources::Resolve(path->second, {"", ".json"}).has_value();
+}
+
+std::vector<std::pair<std::string, Engine::GameObject*>> UIManager::innerViews() const {
+    std::vector<std::pair<std::string, Engine::GameObject*>> out;
+    for (const auto& [name, entry] : m_innerViewDic)
+        if (entry.object && entry.view)
+            out.emplace_back(name, entry.object.get());
+    return out;
 }
 
 void UIManager::PushMainPanel(const Payload& param) {

@@ -48,6 +48,11 @@ public:
     // Pushes the home panel, or logs once that the home screen is not there yet.
     void PushMainPanel(const Payload& param = Payload::Empty());
     bool HasMainPanel() const;
+    // The named panel or inner view has a template to be made from (screens that come with a
+    // later part of the game may not yet).
+    bool HasTemplate(std::string_view viewName) const;
+    // The inner views made so far, with their objects (null view: the template holds none).
+    std::vector<std::pair<std::string, Engine::GameObject*>> innerViews() const;
 
     // The stack from bottom to top (dead panels of an ended world are skipped by readers).
     std::vector<MyViewBase*> viewStack() const;

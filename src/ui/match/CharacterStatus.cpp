@@ -1,10 +1,12 @@
 #include "ui/match/CharacterStatus.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "db/GameDataMan.h"
 #include "engine/core/Log.h"
+#include "engine/ui/RectTransform.h"
 #include "match/TutorialMoments.h"
 #include "ui/match/UiRefs.h"
 
@@ -30,9 +32,40 @@ void CharacterStatus::Load(Engine::FieldReader& f) {
 
 void CharacterStatus::Init() {
     killCount = 0;
-    for (auto& icon : statusIcons)
-        if (icon && !statSp.empty())
+    if (slots_.empty())
+        for (auto& icon : statusIcons) {
+            auto* rt =
+                icon ? icon->gameObject().GetComponent<Engine::UI::RectTransform>() : nullptr;
+            slots_.push_back(rt ? rt->anchoredPosition() : Engine::Vector2{0, 0});
+        }
+    const int n = static_cast<int>(statusIcons.size());
+    const int shown = std::clamp(survivorCount, 0, n);
+    for (int i = 0; i < n; ++i) {
+        auto& icon = statusIcons[static_cast<std::size_t>(i)];
+        if (!icon)
+            continue;
+        if (!statSp.empty())
             icon->sprite = statSp[0];
+        icon->gameObject().SetActive(i < shown);
+        // A smaller match fills the last places, so the row keeps its edge.
+        if (i < shown)
+            if (auto* rt = icon->gameObject().GetComponent<Engine::UI::RectTransform>())
+                rt->SetAnchoredPosition(slots_[static_cast<std::size_t>(n - shown + i)]);
+    }
+}
+
+void CharacterStatus::SetSurvivorCount(int count) {
+    if (count < 0 || count > static_cast<int>(statusIcons.size()))
+        Engine::Log::Warning("CharacterStatus: {} survivors, but {} status icons", count,
+                             statusIcons.size());
+    survivorCount = count;
+    Init();
+}
+
+int CharacterStatus::shownIcons() const {
+    return static_cast<int>(std::count_if(statusIcons.begin(), statusIcons.end(), [](auto& i) {
+        return i && i->gameObject().activeSelf();
+    }));
 }
 
 void CharacterStatus::SetStatus(int index, int status) {

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "match/TutorialMoments.h"
@@ -62,22 +63,81 @@ void GameUIPanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "characterStatus", characterStatus);
     ReadComp(f, "keyStatus", keyStatus);
     ReadComp(f, "warningEdge", warningEdge);
-    ReadObj(f, "skillButton", skillButton);
+    ReadComp(f, "skillButton", skillButton);
     ReadComp(f, "openBoxPanel", openBoxPanel);
     ReadObj(f, "keyItem", keyItem);
     ReadComp(f, "readyCountDown", readyCountDown);
-    ReadObj(f, "gameRadarSurvivor", gameRadarSurvivor);
-    ReadObj(f, "gameRadarHitman", gameRadarHitman);
+    ReadComp(f, "gameRadarSurvivor", gameRadarSurvivor);
+    ReadComp(f, "gameRadarHitman", gameRadarHitman);
     ReadComp(f, "guideMesage", guideMesage);
     ReadObj(f, "gudieGesture", gudieGesture);
     ReadComp(f, "survivorGuide", survivorGuide);
     ReadComp(f, "hitmanGuide", hitmanGuide);
+    ReadComp(f, "pauseMenu", pauseMenu);
+    ReadComp(f, "pauseBtn", pauseBtn);
+}
+
+void GameUIPanel::Awake() {
+    MyViewBase::Awake();
+    Listen(pauseBtn, [this] { Pause(); });
+    if (pauseMenu)
+        pauseMenu->onResume = [this] { Resume(); };
+}
+
+void GameUIPanel::Update() {
+    const Engine::Input& in = Engine::Input::Instance();
+    const bool toggle = in.GetKeyDown(Engine::Key::Escape) || in.GetKeyDown(Engine::Key::Back) ||
+                        in.GetButtonDown(Engine::GamepadButton::Start);
+    if (toggle)
+        paused_ ? Resume() : Pause();
+    else if (in.focusLost())
+        Pause();
+}
+
+bool GameUIPanel::CanPause() const {
+    return !paused_ && !resultShown_ && gameObject().activeInHierarchy() &&
+           UIManager::Instance().topView() == this;
+}
+
+void GameUIPanel::Pause() {
+    if (!CanPause())
+        return;
+    paused_ = true;
+    scaleBeforePause_ = Engine::Time::timeScale();
+    Engine::Time::SetTimeScale(0);
+    if (pauseMenu)
+        pauseMenu->Open();
+    Engine::Log::Info("match paused");
+}
+
+void GameUIPanel::Resume() {
+    if (!paused_)
+        return;
+    paused_ = false;
+    Engine::Time::SetTimeScale(scaleBeforePause_);
+    if (pauseMenu)
+        pauseMenu->Close();
+    Engine::Log::Info("match resumed");
+}
+
+void GameUIPanel::SetSurvivorCount(int count) {
+    if (characterStatus)
+        characterStatus->SetSurvivorCount(count);
 }
 
 void GameUIPanel::CloseRadars() {
-    // The radars arrive with the skills; until then closing means keeping them hidden.
-    SetActive(gameRadarSurvivor, false);
-    SetActive(gameRadarHitman, false);
+    if (gameRadarSurvivor)
+        gameRadarSurvivor->OnClose();
+    if (gameRadarHitman)
+        gameRadarHitman->OnClose();
+}
+
+void GameUIPanel::TearDownSkill() {
+    // The recharge and the effect timer call the match controller when they end; they must
+    // not outlive the level.
+    if (skillButton)
+        skillButton->Shutdown();
+    CloseRadars();
 }
 
 // Shown as at the start of a match: clocks and status reset, skill, guides and radars hidden.
@@ -89,10 +149,12 @@ void GameUIPanel::ShowFresh() {
         countDown->Init();
     if (characterStatus)
         characterStatus->Init();
-    SetActive(skillButton, false);
+    TearDownSkill();
     SetActive(guideMesage, false);
-    CloseRadars();
     SetActive(gudieGesture, false);
+    Resume();
+    SetActive(pauseMenu, false);
+    resultShown_ = false;
 }
 
 void GameUIPanel::OnEnter(const Payload& param) {
@@ -128,6 +190,8 @@ void GameUIPanel::OnEnter(const Payload& param) {
     }
     if (keyStatus)
         keyStatus->Init(allKeys);
+    if (skillButton)
+        skillButton->skillUses = 0;  // a level without skills still reports this match's uses
 
     ShowFresh();
     if (Engine::Transform* p = transform().parent())
@@ -168,6 +232,8 @@ void GameUIPanel::OnEnter(const Payload& param) {
 }
 
 void GameUIPanel::OnExit() {
+    TearDownSkill();
+    Resume();  // the next panel must not inherit a stopped game time
     MyViewBase::OnExit();
     for (MsgType t : {MsgType::SetPlayerStatus,   MsgType::GetKey,
                       MsgType::GetKeyComplete,    MsgType::OnWarning,
@@ -221,9 +287,9 @@ void GameUIPanel::OnGameOver() {
         characterStatus->Init();
     if (keyStatus)
         keyStatus->Init();
+    TearDownSkill();
     if (onGameOver)
         onGameOver();
-    CloseRadars();
     UIManager::Instance().PopView();
 }
 
@@ -250,6 +316,7 @@ void GameUIPanel::OnGameRestart() {
 }
 
 void GameUIPanel::Replay(const MatchParams& p) {
+    TearDownSkill();
     if (onRestart)
         onRestart(p.startType, p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId,
                   p.survivorLevel1, p.survivorLevel2);
@@ -289,10 +356,14 @@ void GameUIPanel::HOnClearWarning(const Payload&) {
 }
 
 void GameUIPanel::HOnGameLose(const Payload& p) {
+    Resume();
+    resultShown_ = true;
     UIManager::Instance().ShowView(std::string(Name(InnerViewType::LosePanel)), p);
 }
 
 void GameUIPanel::HOnGameWin(const Payload& p) {
+    Resume();
+    resultShown_ = true;
     UIManager::Instance().ShowView(std::string(Name(InnerViewType::WinPanel)), p);
 }
 
@@ -336,16 +407,31 @@ void GameUIPanel::HOnGameRestart(const Payload&) {
     OnGameRestart();
 }
 
-// The skill button and the two radars belong to the skills; their hosts stay hidden here until
-// those components are wired in.
-void GameUIPanel::HOnSkillInit(const Payload&) {}
-void GameUIPanel::HStartRadarSurvivor(const Payload&) {}
-void GameUIPanel::HStopRadarSurvivor(const Payload&) {
-    SetActive(gameRadarSurvivor, false);
+void GameUIPanel::HOnSkillInit(const Payload& p) {
+    bool isSurvivor = true;
+    int heroId = 0;
+    if (TryUnpack(p, "参数错误", isSurvivor, heroId) && skillButton)
+        skillButton->Init(isSurvivor, heroId);
 }
-void GameUIPanel::HStartRadarHitman(const Payload&) {}
+
+void GameUIPanel::HStartRadarSurvivor(const Payload&) {
+    if (gameRadarSurvivor)
+        gameRadarSurvivor->Init();
+}
+
+void GameUIPanel::HStopRadarSurvivor(const Payload&) {
+    if (gameRadarSurvivor)
+        gameRadarSurvivor->OnClose();
+}
+
+void GameUIPanel::HStartRadarHitman(const Payload&) {
+    if (gameRadarHitman)
+        gameRadarHitman->Init();
+}
+
 void GameUIPanel::HStopRadarHitman(const Payload&) {
-    SetActive(gameRadarHitman, false);
+    if (gameRadarHitman)
+        gameRadarHitman->OnClose();
 }
 
 void GameUIPanel::HGuideStep(const Payload& p) {

@@ -3,9 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "db/GameDataMan.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/ui/ModelView.h"
+#include "match/GamePlayComp.h"
 #include "match/TutorialMoments.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIAnimTool.h"
@@ -46,6 +51,10 @@ void LosePanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "platform", platform);
     ReadSprite(f, "survivorPlatform", survivorPlatform);
     ReadSprite(f, "HitmanPlatform", HitmanPlatform);
+    ReadComp(f, "figureText", figureText);
+    ReadComp(f, "figureIcon", figureIcon);
+    ReadSprite(f, "keySprite", keySprite);
+    ReadSprite(f, "killSprite", killSprite);
 }
 
 void LosePanel::Awake() {
@@ -55,6 +64,7 @@ void LosePanel::Awake() {
 
 void LosePanel::Show(const Payload& param) {
     gameObject().SetActive(true);
+    shownAt_ = Engine::Time::unscaledTime();
     const int wins = Data().gameWin;
     SetActive(endButton, Data().CurrentTutorial().loseWayHome);
     int skinId = 0;
@@ -76,16 +86,21 @@ void LosePanel::Show(const Payload& param) {
         isSurvivor ? "BasePlay-SurvivorFail-ShowPage" : "BasePlay-HitmanFail-ShowPage",
         std::to_string(wins));
     if (modPos) {
-        if (Engine::GameObject* mod = UIResourcesTool::GetMod(skinId, isSurvivor)) {
+        Engine::GameObject* mod = UIResourcesTool::GetMod(skinId, isSurvivor);
+        // A model view films the model on a stage of its own; a plain node just holds it.
+        if (auto* view = modPos->GetComponent<Engine::UI::ModelView>()) {
+            view->SetModel(mod);
+        } else if (mod) {
             Engine::Transform& t = mod->transform();
             t.SetParent(&modPos->transform(), false);
             t.SetLocalPosition({0, 0, 0});
             t.SetLocalScale({1, 1, 1});
             t.SetLocalEulerAngles({0, 0, 0});
-            if (auto* anim = mod->GetComponentInChildren<Engine::Animator>())
-                anim->Play("fail");
         }
+        if (auto* anim = mod ? mod->GetComponentInChildren<Engine::Animator>() : nullptr)
+            anim->Play("fail");
     }
+    ShowFigure(isSurvivor);
     ScaleOf(uiRoot, 0);
     if (sweat) {
         Tweens::Kill(*sweat);
@@ -125,6 +140,25 @@ void LosePanel::Show(const Payload& param) {
         UIAnimTool::ButtonShake(seqBtn, restartBtn->transform(), 0);
     SendTutorialEvent(Data().CurrentTutorial(), "failPage");
     Analytics().curPage = "GameFailPage";
+}
+
+void LosePanel::Update() {
+    if (Engine::Time::unscaledTime() - shownAt_ < kKeysArmAfter)
+        return;
+    if (ConfirmPressed() && restartBtn && restartBtn->gameObject().activeInHierarchy())
+        OnBtnRestartClick();
+    else if (BackPressed() && endButton && endButton->gameObject().activeInHierarchy())
+        OnBtnBackHomeClick();
+}
+
+void LosePanel::ShowFigure(bool isSurvivor) {
+    const GamePlayComp* match = GamePlayComp::Instance();
+    const PlayerFigures f = match ? match->Figures() : PlayerFigures{};
+    if (figureIcon)
+        figureIcon->sprite = isSurvivor ? keySprite : killSprite;
+    if (figureText)
+        figureText->SetText(isSurvivor ? fmt::format("获得钥匙数:{}", f.keys)
+                                       : fmt::format("击杀人数:{}", f.kills));
 }
 
 void LosePanel::OnBtnRestartClick() {

@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "ui/framework/MyViewBase.h"
 
 namespace Tovu::UI {
@@ -17,6 +18,10 @@ public:
     Engine::Ref<Engine::UI::Button> restartBtn, endButton;
     Engine::Ref<Engine::UI::Image> platform;
     Engine::UI::SpritePtr survivorPlatform, HitmanPlatform;
+    // What the player did: keys found as a survivor, survivors downed as the hitman.
+    Engine::Ref<Engine::UI::Text> figureText;
+    Engine::Ref<Engine::UI::Image> figureIcon;
+    Engine::UI::SpritePtr keySprite, killSprite;
     Engine::Ref<Engine::Tween> sequence, seqBtn;
 
     void Show(const Payload& param) override;
@@ -26,9 +31,15 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;
+    // Enter or South restarts; Esc, Back or East goes home where that way is offered.
+    void Update() override;
 
 protected:
     void OnBeforeDestroy() override {}
+
+private:
+    void ShowFigure(bool isSurvivor);
+    float shownAt_ = 0;
 };
 
 }  // namespace Tovu::UI

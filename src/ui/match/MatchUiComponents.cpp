@@ -4,6 +4,8 @@
 #include "ui/match/CharacterStatus.h"
 #include "ui/match/CountDown.h"
 #include "ui/match/GameGuide.h"
+#include "ui/match/GameRadarHitman.h"
+#include "ui/match/GameRadarSurvivor.h"
 #include "ui/match/GameUIPanel.h"
 #include "ui/match/GesturePulse.h"
 #include "ui/match/GuideMesage.h"
@@ -12,8 +14,10 @@
 #include "ui/match/LosePanel.h"
 #include "ui/match/MatchingPanel.h"
 #include "ui/match/OpenBoxPanel.h"
+#include "ui/match/PauseMenu.h"
 #include "ui/match/ReadyCountDown.h"
 #include "ui/match/RevivePanel.h"
+#include "ui/match/SkillCharge.h"
 #include "ui/match/TimeEndAnim.h"
 #include "ui/match/WarningEdge.h"
 #include "ui/match/WinPanel.h"
@@ -34,6 +38,10 @@ void RegisterMatchUiComponents() {
     r.Register<GuideMesage>("GuideMesage");
     r.Register<GameGuide>("GameGuide");
     r.Register<GesturePulse>("GesturePulse");
+    r.Register<SkillCharge>("SkillCharge");
+    r.Register<GameRadarSurvivor>("GameRadarSurvivor");
+    r.Register<GameRadarHitman>("GameRadarHitman");
+    r.Register<PauseMenu>("PauseMenu");
     r.Register<MatchingPanel>("MatchingPanel");
     r.Register<InfoItem>("InfoItem");
     r.Register<TextMatching>("TextMatching");

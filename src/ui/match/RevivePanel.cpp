@@ -33,6 +33,7 @@ void RevivePanel::Awake() {
 
 void RevivePanel::Show(const Payload&) {
     gameObject().SetActive(true);
+    shownAt_ = Engine::Time::unscaledTime();
     isCountDown = false;
     ScaleOf(animRoot, 0);
     if (mark)
@@ -69,6 +70,15 @@ void RevivePanel::StartCountDown() {
 }
 
 void RevivePanel::Update() {
+    // Enter or South revives, Esc, Back or East gives up, as the two buttons do.
+    if (Engine::Time::unscaledTime() - shownAt_ >= kKeysArmAfter) {
+        if (ConfirmPressed()) {
+            OnBtnClickRevive();
+        } else if (BackPressed()) {
+            OnBtnClickGiveup();
+            return;
+        }
+    }
     if (!isCountDown)
         return;
     secTimer += Engine::Time::deltaTime();

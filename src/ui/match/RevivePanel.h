@@ -36,6 +36,9 @@ public:
 
 protected:
     void OnBeforeDestroy() override {}
+
+private:
+    float shownAt_ = 0;
 };
 
 }  // namespace Tovu::UI

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Json.h"
 #include "engine/core/Object.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Sprite.h"
 
@@ -81,5 +82,22 @@ void SetActive(const Engine::Ref<T>& c, bool on) {
     if (c)
         c->gameObject().SetActive(on);
 }
+
+// A view's main button from a keyboard or a gamepad: Enter or the gamepad's South button.
+inline bool ConfirmPressed() {
+    const Engine::Input& in = Engine::Input::Instance();
+    return in.GetKeyDown(Engine::Key::Enter) || in.GetButtonDown(Engine::GamepadButton::South);
+}
+
+// The way out: Esc, the Android Back key or the gamepad's East button.
+inline bool BackPressed() {
+    const Engine::Input& in = Engine::Input::Instance();
+    return in.GetKeyDown(Engine::Key::Escape) || in.GetKeyDown(Engine::Key::Back) ||
+           in.GetButtonDown(Engine::GamepadButton::East);
+}
+
+// Keys that were pressed for the match (a skill, a step) must not also claim a result that
+// opens under them: a view takes them once it has been up this long.
+inline constexpr float kKeysArmAfter = 0.8f;
 
 }  // namespace Tovu::UI

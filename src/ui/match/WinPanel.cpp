@@ -8,7 +8,10 @@
 #include "config/ConfigMan.h"
 #include "core/Saturate.h"
 #include "db/GameDataMan.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "match/GamePlayComp.h"
 #include "match/MatchSetup.h"
 #include "match/TutorialMoments.h"
 #include "services/ADManager.h"
@@ -62,6 +65,11 @@ void WinPanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "textSurvivorDiamond", textSurvivorDiamond);
     ReadComp(f, "textSupervisorDiamond", textSupervisorDiamond);
     ReadComp(f, "survivorGetKeyText", survivorGetKeyText);
+    ReadComp(f, "survivorRescueText", survivorRescueText);
+    ReadComp(f, "heroView", heroView);
+    ReadComp(f, "heroPlatform", heroPlatform);
+    ReadSprite(f, "survivorPlatform", survivorPlatform);
+    ReadSprite(f, "hitmanPlatform", hitmanPlatform);
     ReadComp(f, "supervisorKillText", supervisorKillText);
     ReadComp(f, "rankBonus", rankBonus);
     ReadComp(f, "sonGuideButton", sonGuideButton);
@@ -79,6 +87,8 @@ void WinPanel::Awake() {
 
 void WinPanel::Show(const Payload& param) {
     gameObject().SetActive(true);
+    claimed_ = false;
+    shownAt_ = Engine::Time::unscaledTime();
     DB::GameDataMan& data = Data();
     const auto& rankTable = Config::ConfigMan::Instance().Data<Config::Rank>();
     const Config::Rank::Row* rank = rankTable.Find_id(std::to_string(data.rankId));
@@ -123,6 +133,11 @@ void WinPanel::Show(const Payload& param) {
         if (isSurvivor) {
             if (survivorGetKeyText)
                 survivorGetKeyText->SetText(fmt::format("获得钥匙数:{}", count));
+            if (survivorRescueText) {
+                const GamePlayComp* match = GamePlayComp::Instance();
+                survivorRescueText->SetText(
+                    fmt::format("救援次数:{}", match ? match->Figures().rescues : 0));
+            }
             if (textSurvivorDiamond)
                 textSurvivorDiamond->SetText("0");
         } else {
@@ -134,6 +149,7 @@ void WinPanel::Show(const Payload& param) {
     });
     if (!ok)
         return;
+    ShowHero(isSurvivor_);
 
     ScaleOf(uiRoot, 0);
     ScaleOf(coinRoot, 0);
@@ -216,6 +232,40 @@ void WinPanel::Show(const Payload& param) {
     Analytics().curPage = "GameWinPage";
 }
 
+void WinPanel::ShowHero(bool isSurvivor) {
+    if (heroPlatform) {
+        heroPlatform->sprite = isSurvivor ? survivorPlatform : hitmanPlatform;
+        heroPlatform->gameObject().SetActive(heroPlatform->sprite != nullptr);
+    }
+    if (!heroView)
+        return;
+    // The character that played: the live match knows it (a trial or the tutorial's own), else
+    // the one selected at home.
+    const DB::GameDataMan& data = Data();
+    int skin = isSurvivor ? data.curSurvivorId : data.curHitmanId;
+    if (const GamePlayComp* match = GamePlayComp::Instance())
+        skin = match->Figures().skinId;
+    Engine::GameObject* mod = UIResourcesTool::GetMod(skin, isSurvivor);
+    heroView->SetModel(mod);
+    if (Engine::Animator* anim = mod ? mod->GetComponentInChildren<Engine::Animator>() : nullptr) {
+        const char* pose = isSurvivor ? "Win" : "ShowOff";
+        if (anim->HasState(pose))
+            anim->Play(pose);
+    }
+}
+
+void WinPanel::Update() {
+    if (claimed_ || Engine::Time::unscaledTime() - shownAt_ < kKeysArmAfter || !ConfirmPressed())
+        return;
+    const auto shown = [](const Engine::Ref<Engine::UI::Button>& b) {
+        return b && b->gameObject().activeInHierarchy() && b->interactable;
+    };
+    if (shown(doubleGetBtn))
+        OnBtnClickDoubleGet();
+    else if (shown(sonGuideButton) || shown(singleRewardBtn))
+        OnBtnClickSigle();
+}
+
 void WinPanel::EnableDouble() {
     if (doubleRewardBtn)
         doubleRewardBtn->interactable = true;
@@ -248,6 +298,9 @@ void WinPanel::OnVideoWatched() {
 }
 
 void WinPanel::Claim(int coins, int diamonds, const char* how) {
+    if (claimed_)
+        return;
+    claimed_ = true;
     DB::GameDataMan& data = Data();
     data.coin = AddToCount(data.coin, coins);
     data.diamond = AddToCount(data.diamond, diamonds);
@@ -256,7 +309,8 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
     SendMsg(MsgType::OnGameOver);
     UIManager::Instance().HideView(std::string(Name(InnerViewType::WinPanel)));
     UIManager::Instance().PopView();
-    UIManager::Instance().PushMainPanel(Payload{coinCount, diamondCount});
+    // The home counters count up by what was paid: twice the reward after a video.
+    UIManager::Instance().PushMainPanel(Payload{coins, diamonds});
     Analytics().Event(
         Analytics().isSurvivor ? "BasePlay-SurvivorWin-GetReward" : "BasePlay-HitmanWin-GetReward",
         how);
@@ -265,7 +319,10 @@ void WinPanel::Claim(int coins, int diamonds, const char* how) {
 void WinPanel::OnBtnClickSigle() {
     DB::GameDataMan& data = Data();
     const Config::TutorialStage& won = data.WonTutorial();
+    if (claimed_)
+        return;
     if (won.claimStartsNext) {
+        claimed_ = true;
         data.coin = AddToCount(data.coin, coinCount);
         data.diamond = AddToCount(data.diamond, diamondCount);
         data.SaveMoney();

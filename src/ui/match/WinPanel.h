@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/Text.h"
 #include "ui/framework/MyViewBase.h"
 
@@ -18,7 +19,11 @@ public:
         rightEdge, leftEdge, star1, star2, star3, survivorRoot, supervisorRoot;
     Engine::Ref<Engine::UI::Image> rankIcon, rankLevel;
     Engine::Ref<Engine::UI::Text> textCoinCount, textSurvivorDiamond, textSupervisorDiamond,
-        survivorGetKeyText, supervisorKillText, rankBonus;
+        survivorGetKeyText, survivorRescueText, supervisorKillText, rankBonus;
+    // The player's character in its win pose on the platform of its side.
+    Engine::Ref<Engine::UI::ModelView> heroView;
+    Engine::Ref<Engine::UI::Image> heroPlatform;
+    Engine::UI::SpritePtr survivorPlatform, hitmanPlatform;
     Engine::Ref<Engine::UI::Button> sonGuideButton, doubleRewardBtn, singleRewardBtn, doubleGetBtn;
 
     int diamondCount = 0;
@@ -39,14 +44,20 @@ public:
 
     void Load(Engine::FieldReader& fields) override;
     void Awake() override;
+    // Enter or the gamepad's South button takes the claim on offer.
+    void Update() override;
 
 protected:
     void OnBeforeDestroy() override {}
 
 private:
     void EnableDouble();
+    void ShowHero(bool isSurvivor);
     void Claim(int coins, int diamonds, const char* how);
     bool isSurvivor_ = true;
+    // A claim pays once: the view stays clickable while it shrinks away.
+    bool claimed_ = false;
+    float shownAt_ = 0;
 };
 
 }  // namespace Tovu::UI

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "TestSupport.h"
 #include "engine/core/Log.h"
@@ -36,6 +38,19 @@ TEST(Resources, LoadsInsideTheRootAndRefusesEverythingThatLeavesIt) {
     EXPECT_FALSE(Resources::LoadText("CSV/Missing", &error));
     EXPECT_NE(error.find("not found"), std::string::npos);
     Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
+}
+
+TEST(Log, TheFileHoldsEveryLineAsSoonAsItIsLogged) {
+    TestSupport::TempDir dir;
+    Log::SetConsoleEnabled(false);
+    Log::OpenFile(dir.path());
+    Log::Info("an info line {}", 1);
+    // Read while the file is still open: nothing may wait in a buffer.
+    std::ifstream in(dir.path() / "tovu.log");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Log::CloseFile();
+    Log::SetConsoleEnabled(true);
+    EXPECT_NE(text.find("an info line 1"), std::string::npos) << text;
 }
 
 TEST(Random, DrawRules) {

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
@@ -32,10 +36,17 @@ struct Level {
         return go;
     }
 
-    Level() {
+    // A moving wall is carved by the tile cache rather than baked in; its floor has the levels'
+    // cells (0.2 m), so that the tiles are large enough for the wall to be carved.
+    explicit Level(bool movingWall = false) {
         auto& floor = world.CreateObject("Floor");
-        floor.AddComponent<NavMeshSurface>().size = {20, 0, 20};
+        auto& surface = floor.AddComponent<NavMeshSurface>();
+        surface.size = {20, 0, 20};
         wall = &Box("Wall", {0, 0, 0}, {10, 2, 1});
+        if (movingWall) {
+            surface.cellSize = 0.2f;
+            wall->AddComponent<NavMeshObstacle>();
+        }
         // The room: inside x 5.5..8.5, z 5.5..8.5.
         Box("RoomS", {7, 0, 5.25f}, {4, 2, 0.5f});
         Box("RoomN", {7, 0, 8.75f}, {4, 2, 0.5f});
@@ -62,6 +73,16 @@ struct Level {
 
 bool InsideWall(const Vector3& p) {
     return std::fabs(p.x) < 5 && std::fabs(p.z) < 0.5f;
+}
+
+// True when some leg of the path runs through a collider.
+bool PathCrossesACollider(const NavMeshPath& path) {
+    for (size_t i = 1; i < path.corners.size(); ++i) {
+        Vector3 a = path.corners[i - 1], b = path.corners[i];
+        if (Physics::Raycast(a, b - a, Vec3::Distance(a, b)))
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -218,6 +239,55 @@ TEST(Navigation, ObstaclesComingAndGoingRebuildTheMeshUnderThem) {
     ASSERT_TRUE(l.agent->CalculatePath({0, 0, 5}, path));
     EXPECT_GT(path.corners.size(), 2u);
     EXPECT_EQ(l.nav().bakeCount(), 1);  // all of it by tile rebuilds
+    EXPECT_GT(l.nav().tileRebakeCount(), 0);
+}
+
+TEST(Navigation, MovingObstaclesAreCarvedAsTheyComeGoAndTurnWithoutBakingATile) {
+    Level l(true);
+    NavMeshPath path;
+    ASSERT_TRUE(l.agent->CalculatePath({0, 0, 5}, path));
+    EXPECT_GT(path.corners.size(), 2u);
+    EXPECT_FALSE(PathCrossesACollider(path));
+
+    l.wall->SetActive(false);
+    l.nav().FlushChanges();
+    ASSERT_TRUE(l.agent->CalculatePath({0, 0, 5}, path));
+    EXPECT_EQ(path.corners.size(), 2u);
+
+    // Back, turned so that its ends point at the start and the goal: the cut turns with it.
+    for (float yaw : {35.0f, -35.0f}) {
+        SCOPED_TRACE(yaw);
+        l.wall->SetActive(true);
+        l.wall->transform().SetEulerAngles({0, yaw, 0});
+        for (int i = 0; i < 20; ++i)
+            l.world.Step(kFrame);
+        ASSERT_TRUE(l.agent->CalculatePath({0, 0, 5}, path));
+        EXPECT_GT(path.corners.size(), 2u);
+        EXPECT_FALSE(PathCrossesACollider(path));
+        // Its corners keep the agent radius (0.4) from it.
+        for (const Vector3& c : path.corners)
+            for (int d = 0; d < 8; ++d) {
+                float a = d * Mathf::PI / 4;
+                EXPECT_FALSE(Physics::Raycast(c, {std::cos(a), 0, std::sin(a)}, 0.4f));
+            }
+        l.wall->SetActive(false);
+        l.nav().FlushChanges();
+    }
+    EXPECT_EQ(l.nav().tileRebakeCount(), 0);
+    EXPECT_EQ(l.nav().bakeCount(), 1);
+
+    // An agent walking the straight way round when the wall comes back goes round it.
+    ASSERT_TRUE(l.agent->SetDestination({0, 0, 5}));
+    l.world.Step(kFrame);
+    l.wall->transform().SetEulerAngles({0, 0, 0});
+    l.wall->SetActive(true);
+    int frames = 0;
+    while (l.agent->hasPath() && frames < 1200) {
+        l.world.Step(kFrame);
+        ++frames;
+        ASSERT_FALSE(InsideWall(l.agent->transform().position())) << "frame " << frames;
+    }
+    EXPECT_LT(Vec3::Distance(l.agent->transform().position(), {0, 0, 5}), 0.05f);
 }
 
 TEST(Navigation, ExternalMovesSlideOverTheMeshAndJumpsReplaceTheAgent) {
@@ -277,6 +347,97 @@ TEST(Navigation, SceneLoadBakesItsFloorDeterministicallyAndUnloadClearsIt) {
         w.Step(kFrame);
         w.Step(kFrame);
         EXPECT_FALSE(nav.hasMesh());
+    }
+    Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
+}
+
+TEST(Navigation, ASceneLoadsItsFreshNavigationFileAndBakesInsteadOfAStaleOrDamagedOne) {
+    TestSupport::TempDir dir;
+    auto writeScene = [&](float wallX, float doorX) {
+        TestSupport::WriteFile(dir.path() / "scenes" / "Yard.json", R"({
+          "name": "Yard",
+          "objects": [
+            { "name": "Floor", "components": [ { "type": "NavMeshSurface", "size": [30, 0, 30],
+                                                 "cellSize": 0.2, "agentRadius": 0.5 } ] },
+            { "name": "Wall", "position": [)" + std::to_string(wallX) + R"(, 0, 0],
+              "components": [ { "type": "BoxCollider", "size": [16, 3, 1] } ] },
+            { "name": "Door", "position": [)" + std::to_string(doorX) + R"(, 0, 4],
+              "components": [ { "type": "BoxCollider", "size": [3, 3, 0.4] },
+                              { "type": "NavMeshObstacle" } ] }
+          ] })");
+    };
+    const std::filesystem::path file = dir.path() / "nav" / "Yard.navmesh";
+    struct Run {
+        NavMeshSource source = NavMeshSource::None;
+        std::vector<Vector3> corners;
+        int polygons = 0;
+        std::vector<unsigned char> saved;
+    };
+    auto load = [&] {
+        Run r;
+        World w;
+        auto op = w.LoadSceneAdditive("Yard");
+        w.Step(kFrame);
+        EXPECT_TRUE(op->isDone() && !op->failed()) << op->error();
+        auto& nav = w.GetSystem<NavigationSystem>();
+        NavMeshPath path;
+        EXPECT_TRUE(nav.CalculatePath({0, 0, -6}, {0, 0, 6}, path));
+        r.source = nav.meshSource();
+        r.corners = path.corners;
+        r.polygons = nav.polygonCount();
+        r.saved = nav.SaveBakedFile();
+        return r;
+    };
+    RegisterEngineComponents();
+    Resources::SetRoot(dir.path());
+    writeScene(0, 6);
+    const Run baked = load();
+    EXPECT_EQ(baked.source, NavMeshSource::BakedNow);  // no file yet
+    ASSERT_FALSE(baked.saved.empty());
+    auto writeFile = [&](const std::vector<unsigned char>& bytes) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    writeFile(baked.saved);
+    const Run fresh = load();
+    EXPECT_EQ(fresh.source, NavMeshSource::BakedFile);
+    EXPECT_EQ(fresh.corners, baked.corners);
+    EXPECT_EQ(fresh.polygons, baked.polygons);
+    EXPECT_EQ(fresh.saved, baked.saved);
+    // The door is a moving obstacle, carved at load: moving it leaves the file fresh.
+    writeScene(0, 8);
+    EXPECT_EQ(load().source, NavMeshSource::BakedFile);
+
+    struct Case {
+        const char* what;
+        float wallX;
+        std::vector<unsigned char> bytes;
+        const char* warning;
+    };
+    std::vector<unsigned char> flipped = baked.saved;
+    flipped[flipped.size() - 7] ^= 0x40;
+    const std::string text = "not a mesh";
+    const Case cases[] = {
+        {"the wall moved", 2, baked.saved, "nav/Yard.navmesh is stale"},
+        {"cut short", 0, {baked.saved.begin(), baked.saved.begin() + 40}, "is damaged"},
+        {"a byte flipped", 0, flipped, "is damaged"},
+        {"another kind of file", 0, {text.begin(), text.end()}, "is damaged"},
+        {"empty", 0, {}, "is damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeScene(c.wallX, 6);
+        writeFile(c.bytes);
+        LogCapture log;
+        const Run r = load();
+        EXPECT_EQ(r.source, NavMeshSource::BakedNow);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.warning));
+        if (c.wallX == 0)
+            EXPECT_EQ(r.corners, baked.corners);
+        else
+            EXPECT_FALSE(r.corners.empty());
     }
     Resources::SetRoot(TOVU_TEST_ASSETS_DIR);
 }

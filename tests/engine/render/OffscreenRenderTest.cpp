@@ -284,4 +284,155 @@ TEST_F(OffscreenRender, ParticleBurstDrawsAndFadesAway) {
     EXPECT_TRUE(Near(At(later, 90, 160), {0, 0, 0}));
 }
 
+TEST_F(OffscreenRender, LitSurfacesShowTheirColourAtMostAndExactlyWhereTheSunFacesThem) {
+    World w;
+    Camera& cam = AddCamera(w, Color::Black());
+    cam.transform().SetPosition({-3, 3, -3});
+    cam.transform().LookAt({0, 0, 0});
+    GameObject& sun = w.CreateObject("Sun");
+    sun.transform().SetEulerAngles({90, 0, 0});  // straight down: the top faces the sun
+    Light& light = sun.AddComponent<Light>();
+    light.intensity = 3;  // a strong sun still never burns a surface past its own colour
+    w.GetSystem<RenderSystem>().shadows = false;
+    const Rgb authored{200, 120, 80};
+    AddMesh(w, "Box", Color(200 / 255.0f, 120 / 255.0f, 80 / 255.0f), Material::Shader::Lit);
+    Bitmap shot = Render(w);
+    Rgb top = At(shot, 90, 150), left = At(shot, 80, 172), right = At(shot, 100, 172);
+    EXPECT_TRUE(Near(top, authored));
+    for (const Rgb& side : {left, right}) {
+        EXPECT_LT(side.r, top.r - 20);
+        EXPECT_LE(side.g, top.g);
+        EXPECT_LE(side.b, top.b);
+        // Still the same hue: darker, not washed towards another colour.
+        EXPECT_GT(side.r, side.g);
+        EXPECT_GT(side.g, side.b);
+    }
+}
+
+TEST_F(OffscreenRender, SurfacesSharingAMeshGoOutInOneDrawCallWithTheirOwnColours) {
+    World w;
+    AddCamera(w, Color::Black()).transform().SetPosition({0, 0, -12});
+    w.GetSystem<RenderSystem>().shadows = false;
+    for (int i = 0; i < 30; ++i) {
+        // Each with a material of its own, as tinted props are.
+        MeshRenderer& r = AddMesh(w, "Box", Color(i % 2 ? 1.0f : 0.0f, i % 2 ? 0.0f : 1.0f, 0));
+        r.transform().SetPosition(
+            {static_cast<float>(i % 6) - 2.5f, static_cast<float>(i / 6) - 2, 0});
+        r.transform().SetLocalScale({0.8f, 0.8f, 0.8f});
+        r.outline = i < 10;
+    }
+    Bitmap shot = Render(w);
+    // One call for the boxes, one for the outlines of the first ten.
+    EXPECT_EQ(w.GetSystem<RenderSystem>().lastFrame().drawCalls, 2);
+    const auto at = [&](float x, float y) {
+        Vector3 p = Camera::main()->WorldToScreenPoint({x, y, -0.4f});
+        return At(shot, static_cast<int>(p.x), 319 - static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(at(-2.5f, 2), {0, 255, 0}));  // box 24
+    EXPECT_TRUE(Near(at(-1.5f, 2), {255, 0, 0}));  // box 25
+}
+
+TEST_F(OffscreenRender, AHiddenCharacterShowsItsSilhouetteAndAVisibleOneItself) {
+    World w;
+    AddCamera(w, Color::Black());
+    w.GetSystem<RenderSystem>().shadows = false;
+    MeshRenderer& wall = AddMesh(w, "Box", Color::White());
+    wall.transform().SetLocalScale({1.2f, 1.2f, 0.2f});
+    wall.transform().SetPosition({-0.8f, 0, 0});
+    // The same body twice: one behind the wall, one in the open.
+    for (float x : {-0.8f, 0.8f}) {
+        MeshRenderer& body = AddMesh(w, "Sphere", Color::Red(), Material::Shader::Lit);
+        body.transform().SetPosition({x, 0, 1.5f});
+        body.silhouetteColor = Color(0, 0, 1, 1);
+    }
+    Bitmap shot = Render(w);
+    const auto at = [&](float x) {
+        Vector3 p = Camera::main()->WorldToScreenPoint({x, 0, 1.5f});
+        return At(shot, static_cast<int>(p.x), 319 - static_cast<int>(p.y));
+    };
+    EXPECT_TRUE(Near(at(-0.8f), {0, 0, 255}));  // through the wall
+    const Rgb open = at(0.8f);                  // lit red, not its silhouette
+    EXPECT_GT(open.r, 100);
+    EXPECT_LT(open.b, 20);
+}
+
+TEST_F(OffscreenRender, SeeThroughSurfacesOpenAroundACharacterBehindThem) {
+    World w;
+    AddCamera(w, Color::Black());
+    auto& rs = w.GetSystem<RenderSystem>();
+    rs.shadows = false;
+    MeshRenderer& wall = AddMesh(w, "Box", Color::White());
+    wall.transform().SetLocalScale({3, 3, 0.2f});
+    MeshRenderer& behind = AddMesh(w, "Box", Color::Red());
+    behind.transform().SetPosition({0, 0, 2});
+    const Vector3 character{0, 0, 2};
+    rs.SetSeeThrough(&character, 1);
+    rs.seeThroughRadius = 0.7f;
+    Bitmap solid = Render(w);
+    EXPECT_TRUE(Near(At(solid, 90, 160), {255, 255, 255}));  // the wall is not see-through
+    wall.material().SetFloat("_SeeThrough", 1);
+    Bitmap open = Render(w);
+    EXPECT_TRUE(Near(At(open, 90, 160), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(open, 90, 100), {255, 255, 255}));  // the wall away from the character
+    rs.SetSeeThrough(nullptr, 0);
+    Bitmap closed = Render(w);
+    EXPECT_TRUE(Near(At(closed, 90, 160), {255, 255, 255}));
+}
+
+TEST_F(OffscreenRender, OnlyTheLiveMainCameraDrawsTheScreen) {
+    World w;
+    Camera& home = AddCamera(w, Color::Blue());
+    home.gameObject().tag = "MainCamera";
+    Bitmap homeShot = Render(w);
+    EXPECT_TRUE(Near(At(homeShot, 90, 160), {0, 0, 255}));
+    // A match camera tagged the same way takes over while it is enabled; the home camera stops
+    // drawing instead of being drawn over.
+    Camera& match = AddCamera(w, Color::Green());
+    match.gameObject().tag = "MainCamera";
+    match.depth = -1;
+    Bitmap matchShot = Render(w);
+    EXPECT_EQ(Camera::main(), &match);
+    EXPECT_TRUE(Near(At(matchShot, 90, 160), {0, 255, 0}));
+    EXPECT_EQ(w.GetSystem<RenderSystem>().lastFrame().cameras, 1);
+    match.gameObject().SetActive(false);
+    Bitmap back = Render(w);
+    EXPECT_EQ(Camera::main(), &home);
+    EXPECT_TRUE(Near(At(back, 90, 160), {0, 0, 255}));
+}
+
+TEST_F(OffscreenRender, OverlayDrawsSmallBitmapsAndPlainQuadsTogether) {
+    World w;
+    AddCamera(w, Color::Black());
+    std::vector<Bitmap> bitmaps(8);
+    DrawList2D list;
+    const Vector2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 8; ++i) {
+        Bitmap& b = bitmaps[static_cast<std::size_t>(i)];
+        b.width = 3;
+        b.height = 2;
+        // Left column red, the rest green, as a label's pixels differ across it.
+        for (int k = 0; k < 6; ++k) {
+            const bool left = k % 3 == 0;
+            b.rgba.insert(b.rgba.end(),
+                          {std::uint8_t(left ? 255 : 0), std::uint8_t(left ? 0 : 255), 0, 255});
+        }
+        const float y = 10 + 38.0f * static_cast<float>(i);
+        const Vector2 quad[4] = {{10, y}, {100, y}, {100, y + 30}, {10, y + 30}};
+        list.AddQuad(quad, uvs, Color::White(), &b);
+        const Vector2 plain[4] = {{110, y}, {170, y}, {170, y + 30}, {110, y + 30}};
+        list.AddQuad(plain, uvs, Color(1, 1, 0, 1), nullptr);
+    }
+    auto& rs = w.GetSystem<RenderSystem>();
+    rs.AddOverlay(list);
+    Bitmap shot = Render(w);
+    // The camera's clear and one overlay call for all sixteen quads.
+    EXPECT_EQ(rs.lastFrame().drawCalls, 1);
+    for (int i = 0; i < 8; ++i) {
+        const int y = 25 + 38 * i;
+        EXPECT_TRUE(Near(At(shot, 14, y), {255, 0, 0})) << i;
+        EXPECT_TRUE(Near(At(shot, 90, y), {0, 255, 0})) << i;
+        EXPECT_TRUE(Near(At(shot, 140, y), {255, 255, 0})) << i;
+    }
+}
+
 }  // namespace

@@ -123,6 +123,21 @@ TEST_F(SdlInput, KeysAndControllerAxesAndFocusLossReleasesEverything) {
     EXPECT_FALSE(input.GetKey(Key::Left));
     ASSERT_FALSE(input.pointerEvents().empty());
     EXPECT_EQ(input.pointerEvents().back().phase, PointerPhase::Cancel);
+    // The game pauses on this edge; it lasts one frame and comes back with the focus.
+    EXPECT_TRUE(input.focusLost());
+    EXPECT_FALSE(input.focused());
+    input.BeginFrame();
+    EXPECT_FALSE(input.focusLost());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    Send(focus);
+    EXPECT_TRUE(input.focused());
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    Send(background);
+    EXPECT_TRUE(input.focusLost());
+
+    Send(KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_AC_BACK));
+    EXPECT_TRUE(input.GetKeyDown(Key::Back));
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;

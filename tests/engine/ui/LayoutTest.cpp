@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/UiBot.h"
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -174,4 +176,47 @@ TEST_F(UiTest, GridPlacesCellsRowByRowAndFitsItsContent) {
     ui().LayoutNow();
     cells[2]->GetWorldCorners(w);
     EXPECT_NEAR(w[1].x - gw[1].x, 115, 1e-3f);
+}
+
+// Headless, nothing draws: frames neither lay out nor build a draw list, yet a rectangle asked
+// for is where a full layout puts it (with the grid's arrangement and the screen's size), and
+// a press is hit-tested on a fresh layout.
+TEST_F(UiTest, HeadlessFramesLayOutOnlyWhatIsAskedFor) {
+    auto& panel = Element("Panel", {400, 300});
+    panel.anchorMin = {0, 0};
+    panel.anchorMax = {0, 0};
+    panel.pivot = {0, 0};
+    auto& grid = panel.gameObject().AddComponent<GridLayoutGroup>();
+    grid.cellSize = {100, 100};
+    Element("A", {10, 10}, {}, &panel.gameObject());
+    auto& b = ImageElement("B", {10, 10}, {}, &panel.gameObject());
+    int clicks = 0;
+    b.gameObject().AddComponent<Button>().onClick.AddListener([&] { ++clicks; });
+    for (int i = 0; i < 5; ++i)
+        world.Step(1.0f / 60);
+    EXPECT_EQ(ui().layoutCount(), 0);
+    EXPECT_TRUE(ui().drawList().vertices.empty());
+
+    Screen::SetSize(1080, 1920);  // the same shape, scale 1.5
+    world.Step(1.0f / 60);
+    Vector3 lazy[4];
+    b.rectTransform().GetWorldCorners(lazy);
+    EXPECT_EQ(ui().layoutCount(), 0);  // only B and those above it
+    ui().LayoutNow();
+    Vector3 full[4];
+    b.rectTransform().GetWorldCorners(full);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(lazy[i].x, full[i].x, 1e-3f) << i;
+        EXPECT_NEAR(lazy[i].y, full[i].y, 1e-3f) << i;
+    }
+    EXPECT_NEAR(full[2].x - full[0].x, 150, 1e-3f);  // a grid cell, scaled
+
+    world.Step(1.0f / 60);
+    const int before = ui().layoutCount();
+    Vector3 c[4];
+    b.rectTransform().GetWorldCorners(c);
+    UiBot::ClickAt({(c[0].x + c[2].x) / 2, 1920 - (c[0].y + c[2].y) / 2});
+    UiBot::Step(world);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_GT(ui().layoutCount(), before);
 }

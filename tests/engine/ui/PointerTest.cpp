@@ -173,3 +173,24 @@ TEST_F(UiTest, ScrollViewDragsWithinItsContentAndTakesTheDragFromAButton) {
     EXPECT_NEAR(list.commands.back().clip.y, 440, 1e-3f);
     EXPECT_NEAR(list.commands.back().clip.height, 400, 1e-3f);
 }
+
+// A ladder filled and scrolled in the same frame, before anything has laid it out: the
+// position set is the position the next frame shows.
+TEST_F(UiTest, AScrollPositionSetBeforeTheLayoutHolds) {
+    auto& view = ImageElement("View", {400, 400});
+    auto& content = Element("Content", {0, 400}, {}, &view.gameObject());
+    content.anchorMin = {0, 1};
+    content.anchorMax = {1, 1};
+    content.pivot = {0.5f, 1};
+    auto& scroll = view.gameObject().AddComponent<ScrollRect>();
+    scroll.content = &content.gameObject();
+    scroll.inertia = false;
+    UiBot::Step(world);
+    content.sizeDelta = {0, 1400};
+    content.SetAnchoredPosition({0, 0});
+    view.rectTransform().SetAnchoredPosition({0, 100});
+    scroll.SetNormalizedPosition({0, 0.5f});
+    UiBot::Step(world);
+    EXPECT_NEAR(content.anchoredPosition().y, 500, 1e-3f);
+    EXPECT_NEAR(scroll.normalizedPosition().y, 0.5f, 1e-4f);
+}

@@ -66,3 +66,48 @@ TEST(CommandLine, HeadlessRunLoadsTheMainSceneAndRunsTheFrames) {
     EXPECT_NE(out.find("ran 30 frames"), std::string::npos) << out;
     EXPECT_TRUE(std::filesystem::exists(data.path() / "tovu.log"));
 }
+
+TEST(CommandLine, OpenTakesTheNameOfAScreen) {
+    std::string error;
+    auto o = ParseCommandLine({"--open", "RankRewardPanel", "--ui-tree"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->open, "RankRewardPanel");
+    EXPECT_TRUE(o->uiTree);
+    EXPECT_FALSE(ParseCommandLine({"--open", "ShopScreen"}, error));
+    EXPECT_NE(error.find("unknown screen \"ShopScreen\""), std::string::npos) << error;
+    for (const char* known : {"MainPanel", "GuideHelp", "WinPanel", "TaskPanel"})
+        EXPECT_NE(error.find(known), std::string::npos) << error;
+}
+
+#include <nlohmann/json.hpp>
+
+#include "db/DatabaseManager.h"
+#include "ui/framework/UIManager.h"
+
+// A new player's run ends up in the first match; the help screen opened over it is in the tree,
+// printed as the one document on stdout.
+TEST(CommandLine, UiTreePrintsTheOpenScreensAfterOpen) {
+    TestSupport::TempDir data;
+    auto previous = Engine::Application::persistentDataPath();
+    Tovu::DB::DatabaseManager::Reopen();  // the run's own save, as a fresh process has
+    std::string dir = data.path().string();
+    const char* argv[] = {"tovu",      "--headless", "--ui-tree",
+                          "--open",    "GuideHelp",  "--data-dir",
+                          dir.c_str(), "--assets",   TOVU_TEST_ASSETS_DIR};
+    testing::internal::CaptureStdout();
+    int rc = TovuApp::Main(9, const_cast<char**>(argv));
+    std::string out = testing::internal::GetCapturedStdout();
+    Tovu::UI::UIManager::Instance().Reset();
+    Tovu::DB::DatabaseManager::Reopen();
+    Engine::Application::SetPersistentDataPath(previous);
+    ASSERT_EQ(rc, 0) << out;
+    const auto tree = nlohmann::json::parse(out);
+    ASSERT_EQ(tree["panels"].size(), 2u) << out;
+    EXPECT_EQ(tree["panels"][0]["name"], "GameUIPanel");
+    EXPECT_FALSE(tree["panels"][0]["shown"].get<bool>());
+    EXPECT_EQ(tree["panels"][1]["name"], "GuideHelp");
+    bool close = false;
+    for (const auto& w : tree["panels"][1]["widgets"])
+        close = close || (w["kind"] == "button" && w["text"] == "我知道了");
+    EXPECT_TRUE(close) << out;
+}

@@ -1,8 +1,11 @@
 // Whole matches with the bot pilot in the seat, through the game's scene flow and HUD.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "db/PropertiesHelper.h"
 #include "engine/core/Application.h"
 #include "engine/core/EngineComponents.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
@@ -63,6 +67,7 @@ protected:
         std::vector<std::string> lines;
         int startsBefore = 0, startsAfter = 0, booked = 0, readyEnds = 0;
         std::string firstLevelScene;
+        std::vector<std::string> events;  // the analytics events, in order
     };
     // A whole autoplay run as the command line makes it: a fresh save, a world of its own.
     static Run Play(std::uint32_t seed, int matches, int level, const char* side) {
@@ -90,14 +95,18 @@ protected:
             DB::DatabaseManager::Reopen();  // the model and its timers go before the world
         }
         Engine::Input::Instance().Reset();
+        std::ifstream in(data.path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            run.events.push_back(nlohmann::json::parse(line).value("event", ""));
         return run;
     }
 };
 
 // A new player's first three matches: GameMan launches the tutorial, the HUD counts in and
-// calls the match controller, the result views are claimed, the progress model books each one.
+// calls the match controller, the result views are claimed, the progress model books each one,
+// and the third starts from the home screen's start button (its side is the tutorial's).
 TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
-    const Run first = Play(21, 3, 0, "survivor");
+    const Run first = Play(21, 3, 0, "random");
     ASSERT_EQ(first.lines.size(), 3u);
     for (const std::string& line : first.lines)
         EXPECT_EQ(line.find("\"error\""), std::string::npos) << line;
@@ -110,8 +119,17 @@ TEST_F(AutoplayMatch, ANewPlayersRunGoesThroughTheFlowAndRepeatsBySeed) {
     // The HUD's start of play (its ReadyEnd call) came in every match; later tutorial matches
     // send it once more when their picture guide is dismissed.
     EXPECT_GE(first.readyEnds, 3);
+    // Back home after the second win the tutorial points at the start button, and the third
+    // match starts from it.
+    auto at = [&](std::string_view e) {
+        return std::find(first.events.begin(), first.events.end(), e) - first.events.begin();
+    };
+    const auto n = static_cast<std::ptrdiff_t>(first.events.size());
+    EXPECT_LT(at("Tutorial-Level2-BackHomePage"), at("Tutorial-Level3-ClickStartGame"));
+    EXPECT_LT(at("Tutorial-Level3-ClickStartGame"), n);
+    EXPECT_LT(at("Tutorial-Level3-ClickStartGame"), at("Tutorial-Level3-ShowTutorialImage"));
 
-    const Run second = Play(21, 3, 0, "survivor");
+    const Run second = Play(21, 3, 0, "random");
     EXPECT_EQ(first.lines, second.lines);
 }
 
@@ -215,6 +233,70 @@ TEST_F(AutoplayMatch, ASaveWithEveryCounterAtTheTopPlaysOn) {
         DB::DatabaseManager::Reopen();
     }
     EXPECT_EQ(DB::PropertiesHelper::Instance().GetIntValue(P::KeyGameWin), kCountCap);
+}
+
+}  // namespace
+}  // namespace Tovu::Autoplay
+
+namespace Tovu::Autoplay {
+namespace {
+
+// The seat plays the character the save selects and fires its skill through the button; the
+// match start is logged once, for the side the seat really plays, and so are the results.
+TEST_F(AutoplayMatch, TheSeatUsesItsCharactersSkillAndAnalyticsFollowItsSide) {
+    struct Case {
+        const char* side;
+        int id;
+    };
+    for (const Case c : {Case{"hitman", 3}, Case{"survivor", 2}}) {
+        SCOPED_TRACE(c.side);
+        TestSupport::TempDir data;
+        Engine::Application::SetPersistentDataPath(data.path());
+        DB::DatabaseManager::Reopen();
+        DB::GameDataMan& model = DB::GameDataMan::Instance();
+        (c.side == std::string("hitman") ? model.curHitmanId : model.curSurvivorId) = c.id;
+        model.SaveAll();
+        // Two matches: a short one can end before the first recharge does.
+        constexpr int kMatches = 2;
+        int uses = 0;
+        {
+            Engine::World world;
+            {
+                AutoplayRunner runner(world);
+                for (std::uint32_t seed = 1; seed <= kMatches; ++seed) {
+                    const MatchResult r = runner.PlayOne(seed, 10, c.side);
+                    EXPECT_EQ(r.side, c.side) << FormatLine(r, false);
+                    EXPECT_EQ(r.character, c.id);
+                    uses += r.skillUses;
+                    const auto back = ParseJsonLine(FormatLine(r, true));
+                    ASSERT_TRUE(back);
+                    EXPECT_EQ(back->character, c.id);
+                    EXPECT_EQ(back->skillUses, r.skillUses);
+                }
+            }
+            UI::UIManager::Instance().Reset();
+            DB::DatabaseManager::Reopen();
+        }
+        EXPECT_GT(uses, 0);
+
+        const bool hitman = c.side == std::string("hitman");
+        int starts = 0;
+        std::ifstream in(data.path() / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const Engine::Json e = Engine::Json::parse(line);
+            const std::string event = e.at("event").get<std::string>();
+            if (event == "BasePlay-Start") {
+                ++starts;
+                EXPECT_EQ(e["value"]["Identity"], hitman ? "Hitman" : "Survivor");
+                EXPECT_EQ(e["value"]["CharacterID"], std::to_string(c.id));
+            }
+            // Result events name the seat's side only.
+            EXPECT_EQ(event.find(hitman ? "BasePlay-Survivor" : "BasePlay-Hitman"),
+                      std::string::npos)
+                << line;
+        }
+        EXPECT_EQ(starts, kMatches);
+    }
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ TEST(Tutorial, TheShippedScriptTeachesTheFirstLevelsAndThenStops) {
     EXPECT_EQ(config.TutorialFor(3).guidePicture, "hitman");
     EXPECT_TRUE(config.TutorialFor(3).homeAtLaunch && config.TutorialFor(3).matchAtLaunch);
     EXPECT_FALSE(config.TutorialFor(4).loseWayHome);
+    EXPECT_EQ(config.TutorialFor(3).homeGuide, "start");
+    EXPECT_EQ(config.TutorialFor(4).homeGuide, "rankBox");
+    EXPECT_EQ(config.TutorialFor(4).Event("startButton"), "Tutorial-Level4-ClickStartGame");
 
     // Past the script: a plain match, whatever the level.
     for (int level : {5, 30, 1000}) {
@@ -44,6 +47,7 @@ TEST(Tutorial, TheShippedScriptTeachesTheFirstLevelsAndThenStops) {
         EXPECT_TRUE(plain.hitman && plain.hitmanAttacks && plain.homeAtLaunch && plain.loseWayHome);
         EXPECT_FALSE(plain.matchAtLaunch || plain.tutorialClaim || plain.boxArrows);
         EXPECT_EQ(plain.survivors, 0);
+        EXPECT_EQ(plain.homeGuide, "");
         EXPECT_TRUE(plain.guideSteps.empty() && plain.events.empty());
     }
 }
@@ -57,7 +61,7 @@ TEST(Tutorial, EveryBrokenEntryIsNamedByItsKeyAndTheRestIsKept) {
         {"survivors": 2},
         {"level": 1, "boxArrows": true},
         "three",
-        {"level": 2, "spawnsInOrder": true}
+        {"level": 2, "spawnsInOrder": true, "homeGuide": "shop"}
       ],
       "version": 2
     })",
@@ -79,6 +83,8 @@ TEST(Tutorial, EveryBrokenEntryIsNamedByItsKeyAndTheRestIsKept) {
                                "its level",
                                "data/Tutorial.json:0:levels[2].level: level 1 has a stage already",
                                "data/Tutorial.json:0:levels[3]: expected an object",
+                               "data/Tutorial.json:0:levels[4].homeGuide: expected \"start\", "
+                               "\"rankBox\" or \"\"",
                                "data/Tutorial.json:0:version: unknown key",
                            }));
     // The broken values keep their plain defaults; the good ones stand.

@@ -84,8 +84,7 @@ TEST_F(ResultTest, WinPaysTheRankBonusAndTheSingleClaimAddsIt) {
     EXPECT_EQ(over.count, 1);
     Step(3);
     EXPECT_FALSE(LevelLoaded());
-    EXPECT_TRUE(Stack().empty());
-    EXPECT_TRUE(log.Contains(Engine::LogLevel::Debug, "the home screen is not there yet"));
+    EXPECT_EQ(Stack(), std::vector<std::string>{"MainPanel"});
     // Stored at once.
     Restart();
     Tovu::DB::GameDataMan::Forget();
@@ -126,6 +125,16 @@ TEST_F(ResultTest, AWatchedVideoDoublesTheRewardAndAClosedOneDoesNot) {
     ASSERT_TRUE(Click("Canvas/WinPanel/PanelRoot/DoubleGetBtn"));
     EXPECT_EQ(Model().coin, coin + 360);
     EXPECT_EQ(Model().diamond, diamond + 60);
+    // The home counters count up from before the match by what was paid, the doubled reward.
+    Step(2);
+    auto* coins = Engine::GameObject::Find("Canvas/MainPanel/TopBar/Coin/Count");
+    auto* diamonds = Engine::GameObject::Find("Canvas/MainPanel/TopBar/Diamond/Count");
+    ASSERT_TRUE(coins && diamonds);
+    EXPECT_EQ(coins->GetComponent<Engine::UI::Text>()->text(), std::to_string(coin));
+    EXPECT_EQ(diamonds->GetComponent<Engine::UI::Text>()->text(), std::to_string(diamond));
+    Seconds(6.5f);
+    EXPECT_EQ(coins->GetComponent<Engine::UI::Text>()->text(), std::to_string(coin + 360));
+    EXPECT_EQ(diamonds->GetComponent<Engine::UI::Text>()->text(), std::to_string(diamond + 60));
 }
 
 TEST_F(ResultTest, TheFirstWinGoesStraightOnToTheSecondTutorialMatch) {
@@ -210,4 +219,65 @@ TEST_F(ResultTest, AHeadlessPlayerClicksThroughTheFirstMatch) {
     Seconds(0.5f);
     EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"ReadyEnd"});
     EXPECT_TRUE(hud->countDown->gameStart);
+}
+
+// The win view pays what it shows, once: a second tap while it shrinks away pays nothing more.
+// It stands the player's character on its side's platform beside the figures.
+TEST_F(ResultTest, TheWinViewPaysWhatItShowsOnceAndShowsWhoWon) {
+    StartMatch(5, 6);
+    const int coin = Model().coin, diamond = Model().diamond;
+    MsgDispatcher::Send(MsgType::StopCountDown);
+    MsgDispatcher::Send(MsgType::OnGameWin, Payload{false, 2});
+    Model().GameEnd(true, true, 0, 2, 0);
+    auto* win = Win();
+    ASSERT_NE(win, nullptr);
+    Seconds(3.2f);
+    EXPECT_EQ(win->supervisorKillText->text(), "击杀人数:2");
+    EXPECT_FALSE(win->survivorRoot->activeSelf());
+    ASSERT_NE(win->heroView->model(), nullptr);
+    EXPECT_EQ(win->heroPlatform->sprite, win->hitmanPlatform);
+    const int shownCoins = std::stoi(win->textCoinCount->text());
+    const int shownDiamonds = std::stoi(win->textSupervisorDiamond->text());
+    EXPECT_EQ(shownCoins, Tovu::UI::WinPanel::Coins(0.2f, 2));
+    EXPECT_EQ(shownDiamonds, 20);
+
+    ASSERT_TRUE(Click("Canvas/WinPanel/PanelRoot/SingleBtn"));
+    ASSERT_TRUE(Click("Canvas/WinPanel/PanelRoot/SingleBtn"));
+    EXPECT_EQ(Model().coin, coin + shownCoins);
+    EXPECT_EQ(Model().diamond, diamond + shownDiamonds);
+}
+
+// Without a touch screen: Enter or the gamepad take a result view's main button, but not in
+// the first moments, when a key pressed for the match could claim by accident.
+TEST_F(ResultTest, EnterOrTheGamepadTakeTheResultViewsMainButtons) {
+    StartMatch(5, 6);
+    const int coin = Model().coin;
+    auto& input = Engine::Input::Instance();
+    const auto enter = [&] {
+        input.SetKey(Engine::Key::Enter, true);
+        Step();
+        input.SetKey(Engine::Key::Enter, false);
+    };
+    SurvivorWins(3);
+    Step();
+    enter();
+    EXPECT_EQ(Model().coin, coin);
+    Seconds(1);
+    enter();
+    EXPECT_EQ(Model().coin, coin + 180);
+    Step(3);
+
+    Man().LoadPlayScene(Tovu::MatchParams::FromSelection(1));
+    Seconds(1.2f);
+    ASSERT_EQ(Stack().back(), "GameUIPanel");
+    MsgDispatcher::Send(MsgType::OnGameLose, Payload{1, true});
+    Model().GameEnd(false, false, 0, 0, 0);
+    Seconds(1);
+    RecordingMatch::calls.clear();
+    input.SetGamepadButton(Engine::GamepadButton::South, true);
+    Step();
+    input.SetGamepadButton(Engine::GamepadButton::South, false);
+    Seconds(2.5f);
+    EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart " + CurrentMap()});
+    EXPECT_EQ(Stack().back(), "GameUIPanel");
 }

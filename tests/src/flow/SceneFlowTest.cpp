@@ -24,22 +24,21 @@ class LaunchTest : public FlowTest::FlowTest {
 protected:
     void Check(int wins) {
         const bool matchStarts = wins <= 2;
+        const bool home = wins >= 2;
+        using Names = std::vector<std::string>;
         SetWins(wins);
-        Engine::LogCapture log;
         Launch();
-        // No home screen yet: a player with 2 or more wins is told so in one line.
-        EXPECT_EQ(log.Contains(Engine::LogLevel::Debug, "the home screen is not there yet"),
-                  wins >= 2);
         EXPECT_EQ(Engine::Time::targetFrameRate(), 60);
         if (!matchStarts) {
             Seconds(3);
-            EXPECT_TRUE(Stack().empty());
+            EXPECT_EQ(Stack(), Names{"MainPanel"});
             EXPECT_FALSE(LevelLoaded());
             EXPECT_TRUE(RecordingMatch::calls.empty());
             return;
         }
         const int started = Model().startGameCount;
-        EXPECT_EQ(Stack(), std::vector<std::string>{"MatchingPanel"});
+        // With two wins the match goes over the home screen.
+        EXPECT_EQ(Stack(), (home ? Names{"MainPanel", "MatchingPanel"} : Names{"MatchingPanel"}));
         Step(2);
         ASSERT_TRUE(LevelLoaded());
         // The level waits 1 s before the match starts.
@@ -53,7 +52,7 @@ protected:
         for (int v : {p.hitmanId, p.hitmanLevel1, p.hitmanLevel2, p.survivorId, p.survivorLevel1,
                       p.survivorLevel2})
             EXPECT_EQ(v, 1);
-        EXPECT_EQ(Stack(), std::vector<std::string>{"GameUIPanel"});
+        EXPECT_EQ(Stack(), (home ? Names{"MainPanel", "GameUIPanel"} : Names{"GameUIPanel"}));
         EXPECT_EQ(Man().curLevelName, CurrentMap());
         EXPECT_EQ(Model().startGameCount, started + 1);
     }

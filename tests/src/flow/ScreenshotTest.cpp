@@ -1,5 +1,5 @@
-// Renders the match HUD and the win view off screen, checks that they show something, and
-// leaves both pictures in build/screenshots/ for a person to look at.
+// Renders the match HUD and the win view off screen, checks that they show something in few
+// draw calls, and leaves both pictures in build/screenshots/ for a person to look at.
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -10,6 +10,7 @@
 #include "engine/platform/WindowedBackend.h"
 #include "engine/render/BitmapIO.h"
 #include "engine/render/RenderSystem.h"
+#include "ui/match/GameUIPanel.h"
 
 using namespace FlowTest;
 
@@ -19,14 +20,8 @@ class ScreenshotTest : public FlowTest::FlowTest {
 protected:
     static void SetUpTestSuite() {
         FlowTest::SetUpTestSuite();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        Engine::WindowOptions o;
-        o.hidden = true;
-        o.fitToDisplay = false;
-        o.width = 720;
-        o.height = 1280;
         std::string error;
-        window_ = Engine::Window::Create(o, &error).release();
+        window_ = TestSupport::OffscreenWindow(error).release();
         if (!window_)
             skip_ = new std::string(error);
     }
@@ -55,7 +50,10 @@ protected:
     Engine::Bitmap Render(int frames) {
         Engine::Bitmap shot;
         backend_->CaptureFrame(rendered_ + frames, &shot);
+        // Only the last frames are drawn: the match runs the same without pictures.
+        auto& render = world_.GetSystem<Engine::RenderSystem>();
         for (int i = 0; i < frames; ++i) {
+            render.drawFrames = frames - i <= 2;
             Engine::Input::Instance().BeginFrame();
             backend_->BeginFrame(world_);
             world_.Step(backend_->FrameSeconds(world_));
@@ -104,6 +102,10 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     ASSERT_EQ(hud.width, 720);
     ASSERT_EQ(hud.height, 1280);
     EXPECT_GT(Colours(hud), 12);
+    // Phones want few draw calls: the level, the characters and the HUD go out in batches
+    // (a frame like this one is about two dozen; one call per surface would be hundreds).
+    auto& render = world_.GetSystem<Engine::RenderSystem>();
+    EXPECT_LE(render.lastFrame().drawCalls, 100);
     Save(hud, "hud_mid_match.png");
 
     Tovu::MsgDispatcher::Send(Tovu::MsgType::StopCountDown);
@@ -111,6 +113,7 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     Model().GameEnd(true, false, 3, 0, 0);
     Engine::Bitmap win = Render(60 * 4);
     EXPECT_GT(Colours(win), 12);
+    EXPECT_LE(render.lastFrame().drawCalls, 100);
     // The win view's card covers the middle of the screen, unlike the HUD frame.
     const auto px = [](const Engine::Bitmap& b, int x, int y) {
         const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
@@ -118,4 +121,72 @@ TEST_F(ScreenshotTest, HudMidMatchAndTheWinView) {
     };
     EXPECT_NE(px(hud, 360, 700), px(win, 360, 700));
     Save(win, "win_panel.png");
+}
+
+// The count-in, the pause overlay and the lose and revive views, each left in build/screenshots.
+TEST_F(ScreenshotTest, CountInPauseLoseAndRevive) {
+    SetWins(5);
+    Launch();
+    Man().LoadPlayScene(Tovu::MatchParams::FromSelection(1));
+    Render(60);                         // the matching screen, then the level
+    Engine::Bitmap count = Render(22);  // "3" at its full size
+    EXPECT_GT(Colours(count), 8);
+    Save(count, "count_in.png");
+
+    Render(60 * 5);
+    Engine::Bitmap playing = Render(1);
+    // Render() starts each frame afresh, so the pause is asked for directly.
+    auto* hud =
+        Engine::GameObject::Find("Canvas/GameUIPanel")->GetComponent<Tovu::UI::GameUIPanel>();
+    hud->Pause();
+    Engine::Bitmap pause = Render(10);
+    const auto px = [](const Engine::Bitmap& b, int x, int y) {
+        const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    // The overlay's card sits in the middle of the screen, over the match.
+    EXPECT_NE(px(playing, 360, 600), px(pause, 360, 600));
+    Save(pause, "pause.png");
+    hud->Resume();
+
+    Tovu::MsgDispatcher::Send(Tovu::MsgType::StopCountDown);
+    Tovu::MsgDispatcher::Send(Tovu::MsgType::OnGameLose, Tovu::Payload{2, true});
+    Model().GameEnd(false, false, 1, 0, 0);
+    Engine::Bitmap lose = Render(60 * 2);
+    EXPECT_GT(Colours(lose), 12);
+    EXPECT_NE(px(playing, 360, 600), px(lose, 360, 600));
+    Save(lose, "lose_panel.png");
+
+    Tovu::UI::UIManager::Instance().HideView("LosePanel");
+    Tovu::UI::UIManager::Instance().ShowView("RevivePanel");
+    Engine::Bitmap revive = Render(60 * 2);
+    EXPECT_GT(Colours(revive), 12);
+    Save(revive, "revive_panel.png");
+}
+
+// The home screen at four wins, then with the settings folded out and the reward flight of a
+// won match under way.
+TEST_F(ScreenshotTest, TheHomeScreenItsSettingsAndTheRewardFlight) {
+    SetWins(4);
+    Model().gameCount = 4;
+    Launch();
+    Engine::Bitmap home = Render(60);
+    EXPECT_GT(Colours(home), 12);
+    Save(home, "home.png");
+
+    ASSERT_TRUE(Click("Canvas/MainPanel/TopBar/Setting/Gear"));
+    Engine::Bitmap settings = Render(45);
+    Save(settings, "home_settings.png");
+    // The fold-out list lies under the gear, over what was the home page.
+    const auto px = [](const Engine::Bitmap& b, int x, int y) {
+        const std::uint8_t* p = &b.rgba[(static_cast<std::size_t>(y) * b.width + x) * 4];
+        return (p[0] << 16) | (p[1] << 8) | p[2];
+    };
+    EXPECT_NE(px(home, 660, 200), px(settings, 660, 200));
+
+    Tovu::UI::UIManager::Instance().PopView();
+    Tovu::UI::UIManager::Instance().PushMainPanel(Tovu::Payload{180, 30});
+    Engine::Bitmap flight = Render(90);
+    EXPECT_GT(Colours(flight), 12);
+    Save(flight, "home_reward_flight.png");
 }

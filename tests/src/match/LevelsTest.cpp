@@ -2,6 +2,7 @@
 // exit can be walked to from every spawn point (the exits once the gates are open).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "flow/GameComponents.h"
 #include "match/BoxTriggerComp.h"
 #include "match/BridgeComp.h"
@@ -133,7 +135,7 @@ TEST_P(LevelsTest, HasEveryObjectTheMatchLooksUp) {
     EXPECT_NE(Parameters::Instance(), nullptr);
 }
 
-TEST_P(LevelsTest, ColourSchemesRecolourTheFourSharedMaterials) {
+TEST_P(LevelsTest, ColourSchemesRecolourTheSharedMaterials) {
     MaterialsManager* m = MaterialsManager::Instance();
     ASSERT_NE(m, nullptr);
     ASSERT_EQ(m->SchemeCount(), 4);
@@ -141,7 +143,9 @@ TEST_P(LevelsTest, ColourSchemesRecolourTheFourSharedMaterials) {
     auto base = Engine::Materials::Load(m->wallBaseMaterial);
     auto ground = Engine::Materials::Load(m->groundMaterial);
     auto env = Engine::Materials::Load(m->environmentMaterial);
-    ASSERT_TRUE(wall && base && ground && env);
+    auto top = Engine::Materials::Load(m->wallTopMaterial);
+    auto crate = Engine::Materials::Load(m->crateMaterial);
+    ASSERT_TRUE(wall && base && ground && env && top && crate);
     for (int idx : {2, 0, 3}) {
         EXPECT_EQ(m->ResetMatColor(idx), idx);
         const auto i = static_cast<std::size_t>(idx);
@@ -149,6 +153,8 @@ TEST_P(LevelsTest, ColourSchemesRecolourTheFourSharedMaterials) {
         EXPECT_EQ(base->color(), m->wallBaseColors[i]);
         EXPECT_EQ(ground->color(), m->groundColors[i]);
         EXPECT_EQ(env->color(), m->environmentColors[i]);
+        EXPECT_EQ(top->color(), m->wallTopColors[i]);
+        EXPECT_EQ(crate->color(), m->crateColors[i]);
     }
     // A negative index draws a scheme; one past the arrays changes nothing.
     const int drawn = m->ResetMatColor(-1);
@@ -216,6 +222,68 @@ TEST_P(LevelsTest, EveryBoxGateAndExitIsReachableFromEverySpawnPoint) {
     nav.FlushChanges();
     world.Step(kFrame);
     check(outside, true);
+}
+
+// CIE L*a*b* of an sRGB colour (D65).
+Vector3 Lab(const Engine::Color& c) {
+    const auto lin = [](float v) {
+        return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    const float r = lin(c.r), g = lin(c.g), b = lin(c.b);
+    const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
+    const float y = 0.2126f * r + 0.7152f * g + 0.0722f * b;
+    const float z = (0.0193f * r + 0.1192f * g + 0.9505f * b) / 1.08883f;
+    const auto f = [](float t) {
+        return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f;
+    };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+// A level reads from above when its parts differ in lightness, not only in hue: wall tops above
+// the floor, the floor well above the wall sides and the world outside; and the hitman's view
+// cone, blended over the floor, changes it plainly.
+TEST_P(LevelsTest, EveryColourSchemeSetsTheLevelsPartsApartInValue) {
+    MaterialsManager* m = MaterialsManager::Instance();
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->wallTopColors.size(), m->groundColors.size());
+    GameObject* hitman = Engine::Instantiate("templates/Characters/Hitman1");
+    ASSERT_NE(hitman, nullptr);
+    Transform* scan = hitman->transform().Find("Scan");
+    ASSERT_NE(scan, nullptr);
+    auto* scanRenderer = scan->gameObject().GetComponent<Engine::MeshRenderer>();
+    ASSERT_NE(scanRenderer, nullptr);
+    const Engine::Color cone = scanRenderer->sharedMaterial()->GetColor("_Emission");
+    Engine::Destroy(*hitman);
+    for (std::size_t i = 0; i < m->groundColors.size(); ++i) {
+        SCOPED_TRACE("scheme " + std::to_string(i));
+        const float ground = Lab(m->groundColors[i]).x;
+        EXPECT_GE(Lab(m->wallTopColors[i]).x - ground, 8);
+        EXPECT_GE(ground - Lab(m->wallColors[i]).x, 20);
+        EXPECT_GE(ground - Lab(m->environmentColors[i]).x, 30);
+        const Engine::Color& g = m->groundColors[i];
+        const float a = cone.a;
+        const Engine::Color seen(g.r + (cone.r - g.r) * a, g.g + (cone.g - g.g) * a,
+                                 g.b + (cone.b - g.b) * a);
+        EXPECT_GE(Engine::Vec3::Distance(Lab(g), Lab(seen)), 40);
+    }
+}
+
+// Spawned characters have room: no wall within a cell of a spawn point.
+TEST_P(LevelsTest, SpawnPointsStandClearOfWalls) {
+    std::vector<Engine::BoxCollider*> walls;
+    GameObject::Find("GameScene/Scene/Walls")->GetComponentsInChildren(walls, true);
+    ASSERT_FALSE(walls.empty());
+    for (Transform* p : root->transform().Find("Scene/BornPoints")->children()) {
+        const Vector3 at = p->position();
+        for (const Engine::BoxCollider* w : walls) {
+            const Vector3 c = w->transform().position();
+            const float dx = std::max(0.0f, std::fabs(at.x - c.x) - w->size.x / 2);
+            const float dz = std::max(0.0f, std::fabs(at.z - c.z) - w->size.z / 2);
+            EXPECT_GE(std::hypot(dx, dz), 2.9f)
+                << GetParam() << ": " << p->gameObject().name() << " at (" << at.x << ", " << at.z
+                << ") stands by " << w->gameObject().name();
+        }
+    }
 }
 
 // The mesh is baked for one clearance; a character whose body is wider than that follows paths

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "engine/physics/Rigidbody.h"
 #include "match/CameraTopDown.h"
 
@@ -125,24 +127,35 @@ TEST(MoveComp, TheHitmanIsDrivenTheSameWay) {
     EXPECT_EQ(h.stateName, "Idle");
 }
 
-TEST(CameraTopDown, FollowsTenPercentPerFrameOnlyDuringTheHunt) {
+TEST(CameraTopDown, FollowsAtTheSamePaceAtAnyFrameRateOnlyDuringTheHunt) {
     CharWorld w;
     SurvivorComp& s = w.Survivor(1, {0, 0, 0}, true);
     GameObject* rig = Instantiate(Tmpl("templates/Match/CameraRig"));
     auto* cam = rig->GetComponent<CameraTopDown>();
     ASSERT_NE(cam, nullptr);
-    EXPECT_EQ(cam->offsetPos, Vector3(0, 10, -8));
+    // The rig's values come from its template; the close-ups keep their defaults.
+    const Vector3 offset = cam->offsetPos;
+    EXPECT_GT(offset.y, 10.0f);
+    EXPECT_LT(offset.z, 0.0f);
+    EXPECT_NEAR(rig->transform().eulerAngles().x, cam->pitch, 1e-2);
     const Vector3 at = s.transform().position();
-    EXPECT_EQ(cam->CameraTransfromTo(s.transform()), at + Vector3(0, 10, -8));
+    EXPECT_EQ(cam->CameraTransfromTo(s.transform()), at + offset);
     EXPECT_EQ(cam->CameraWinLoseTransfromTo(s.transform()), at + Vector3(0, 4, -3.7f));
     EXPECT_EQ(cam->SurvivorCameraTransfromTo(s.transform()), at + Vector3(0, 2.4f, -3.9f));
-    rig->transform().SetPosition({0, 0, 0});
     cam->Init(s.gameObject(), *w.gp);
-    w.Step();
-    // One frame: 10 % of the way to (0, 10, -8).
-    EXPECT_NEAR(rig->transform().position().y, 1.0f, 1e-3);
-    EXPECT_NEAR(rig->transform().position().z, -0.8f, 1e-3);
-    EXPECT_NEAR(rig->transform().eulerAngles().x, 55, 1e-2);
+    // Half a second at 60 and at 20 frames per second closes the same share of the way:
+    // 1 - e^(-sharpness * 0.5); at 60 frames per second one frame is the old 10 %.
+    const float share = 1 - std::exp(-cam->followSharpness * 0.5f);
+    for (int fps : {60, 20}) {
+        rig->transform().SetPosition({0, 0, 0});
+        for (int i = 0; i < fps / 2; ++i)
+            w.world.Step(1.0f / static_cast<float>(fps));
+        EXPECT_NEAR(rig->transform().position().y, offset.y * share, 1e-2) << fps;
+        EXPECT_NEAR(rig->transform().position().z, offset.z * share, 1e-2) << fps;
+    }
+    rig->transform().SetPosition({0, 0, 0});
+    w.world.Step(1.0f / 60);
+    EXPECT_NEAR(rig->transform().position().y, offset.y * 0.1f, 1e-3);
     w.gp->gameState = GamePlayComp::STATE::DOOR_OPEN;
     Vector3 held = rig->transform().position();
     w.Step(5);

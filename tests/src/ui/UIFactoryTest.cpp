@@ -6,6 +6,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "flow/GameComponents.h"
 #include "match/CharacterHooks.h"
 #include "ui/framework/Pools.h"
@@ -152,9 +153,11 @@ TEST_F(UIFactoryTest, ItemsSitOverTheirHolderOnAnyScreen) {
         Engine::Vector2 ref = Engine::UI::Canvas::ReferenceSize(w, h);
         EXPECT_NEAR(bar->transform().localPosition().x, s.x * ref.x / w, 1e-2f) << w << "x" << h;
         EXPECT_NEAR(bar->transform().localPosition().y, s.y * ref.y / h, 1e-2f) << w << "x" << h;
-        world.Step(1.0f / 60);  // the canvas has been laid out for this screen
-        EXPECT_NEAR(bar->transform().position().x, s.x, 0.05f) << w << "x" << h;
-        EXPECT_NEAR(bar->transform().position().y, s.y, 0.05f) << w << "x" << h;
+        world.Step(1.0f / 60);
+        // Where it is on screen, asked as the UI answers it (laid out for this screen).
+        const Engine::Vector2 on = Engine::UI::RectOf(bar->gameObject())->LocalToWorld({0, 0});
+        EXPECT_NEAR(on.x, s.x, 0.05f) << w << "x" << h;
+        EXPECT_NEAR(on.y, s.y, 0.05f) << w << "x" << h;
         bar->RecycleSelf();
     }
 }

@@ -8,7 +8,9 @@ namespace Ui {
 namespace {
 
 const std::string kKey = "UI/BaseView/Sprites/key";
+const std::string kGlow = "UI/BaseView/Sprites/glow";
 const std::string kDark = "#14183ACC";
+const std::string kCone = "UI/BaseView/Sprites/radar_cone";
 
 // A guide page: title, three text cards and the dismiss button, over a dimmed screen.
 Json Guide(const std::string& name, const std::string& title,
@@ -52,28 +54,34 @@ Json TopBar() {
         statusIcons.push_back("Icon" + std::to_string(i));
         statusSprites.push_back("UI/BaseView/Sprites/status_" + std::to_string(i));
     }
-    return Node("TopBar",
-                {Rt({-24, 180}, {0, -12}, {0, 1}, {.amax = {1, 1}, .pivot = {0.5, 1}}),
-                 Img("#14183AB3", {.sprite = kPanel, .border = {24, 24, 24, 24}})},
-                {Node("KeyBar",
-                      {Rt({360, 80}, {0, 44}, {0, 0}, {.pivot = {0, 0.5}}),
-                       {{"type", "KeyStatus"}, {"keyFill", keyFill}}},
-                      keyBar),
-                 Node("Clock",
-                      {Rt({220, 84}, {0, -10}, {0.5, 1}, {.pivot = {0.5, 1}}),
-                       Img(kNavy, {.sprite = kPanel, .border = {24, 24, 24, 24}}),
-                       {{"type", "CountDown"},
-                        {"countDownText", "Time"},
-                        {"countDownTextWarning", "Warning"},
-                        {"endAnim", "/TimeEnd"}}},
-                      {Node("Time", {Stretch(), Txt("01:30", 52, kWhite, {.outline = kNavy})}),
-                       Node("Warning", {Stretch(), Txt("01:30", 52, kRed)}, {}, false)}),
-                 Node("Status",
-                      {Rt({300, 80}, {0, 44}, {1, 0}, {.pivot = {1, 0.5}}),
-                       {{"type", "CharacterStatus"},
-                        {"statusIcons", statusIcons},
-                        {"statSp", statusSprites}}},
-                      icons)});
+    return Node(
+        "TopBar",
+        {Rt({-24, 180}, {0, -12}, {0, 1}, {.amax = {1, 1}, .pivot = {0.5, 1}}),
+         Img("#14183AB3", {.sprite = kPanel, .border = {24, 24, 24, 24}})},
+        {Node("KeyBar",
+              {Rt({360, 80}, {0, 44}, {0, 0}, {.pivot = {0, 0.5}}),
+               {{"type", "KeyStatus"}, {"keyFill", keyFill}}},
+              keyBar),
+         Node("Clock",
+              {Rt({220, 84}, {0, -10}, {0.5, 1}, {.pivot = {0.5, 1}}),
+               Img(kNavy, {.sprite = kPanel, .border = {24, 24, 24, 24}}),
+               {{"type", "CountDown"},
+                {"countDownText", "Time"},
+                {"countDownTextWarning", "Warning"},
+                {"endAnim", "/TimeEnd"}}},
+              {Node("Time", {Stretch(), Txt("01:30", 52, kWhite, {.outline = kNavy})}),
+               Node("Warning", {Stretch(), Txt("01:30", 52, kRed)}, {}, false)}),
+         Node("PauseBtn", {Rt({72, 72}, {14, -14}, {0, 1}, {.pivot = {0, 1}}),
+                           Img(kWhite, {.sprite = "UI/BaseView/Sprites/pause", .ray = true}),
+                           {{"type", "Button"},
+                            {"pressed", {{"color", "#D0D0D0"}}},
+                            {"disabled", {{"color", "#9A9A9A"}}}}}),
+         Node("Status",
+              {Rt({300, 80}, {0, 44}, {1, 0}, {.pivot = {1, 0.5}}),
+               {{"type", "CharacterStatus"},
+                {"statusIcons", statusIcons},
+                {"statSp", statusSprites}}},
+              icons)});
 }
 
 Json OpenBoxPanel() {
@@ -96,26 +104,62 @@ Json OpenBoxPanel() {
         false);
 }
 
-// "3", "2", "1", "开始!" and a flash before the match starts.
+// "3", "2", "1", "开始!" over a flash. The count-in moves them above the player's head while it
+// runs; this is where they stand when there is no player to follow.
 Json ReadyCountDown() {
     struct Step {
         const char* name;
         const char* text;
         int size;
     };
-    List children;
+    const Json at = {0, 300};
+    // First child, so it is drawn behind the digits.
+    List children = {Node("Flash", {Rt({520, 520}, at), Img("#FFFFFF", {.sprite = kGlow})})};
     for (const Step& s : {Step{"N3", "3", 220}, Step{"N2", "2", 220}, Step{"N1", "1", 220},
                           Step{"Go", "开始!", 150}})
         children.push_back(
-            Node(s.name, {Rt({400, 300}, {0, 60}),
+            Node(s.name, {Rt({400, 240}, at),
                           Txt(s.text, s.size, kGold, {.outline = kNavy, .outlineWidth = 8})}));
-    children.push_back(
-        Node("Flash", {Rt({720, 720}, {0, 60}), Img("#FFFFFF", {.sprite = kCircle})}));
     return Node("ReadyCountDown",
                 {Stretch(),
                  {{"type", "ReadyCountDown"},
-                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})}}},
+                  {"elements", Json::array({"N3", "N2", "N1", "Go", "Flash"})},
+                  {"headHeight", 2.0},
+                  {"gap", 12},
+                  {"clearTop", 200}}},
                 children);
+}
+
+// A labelled on/off switch of the pause overlay; its "On" face shows while it is on.
+Json Switch(const std::string& name, const std::string& label, int y) {
+    const ImgOpts pill{.sprite = kButton, .border = {20, 20, 20, 20}};
+    return Node(name, {Rt({440, 90}, {0, y})},
+                {Node("Label", {Rt({220, 90}, {-110, 0}),
+                                Txt(label, 40, kWhite, {.align = "MiddleLeft", .outline = kNavy})}),
+                 Node("Toggle",
+                      {Rt({170, 80}, {135, 0}),
+                       Img(kNavy, {.sprite = kButton, .border = {20, 20, 20, 20}, .ray = true}),
+                       {{"type", "Toggle"}, {"isOn", true}, {"graphic", "On"}}},
+                      {Node("Off", {Stretch(), Txt("关", 36, kSoft)}),
+                       Node("On", {Stretch(), Img(kGreen, pill)}, {Label("开", 36)})})});
+}
+
+// The pause overlay: resume, music and sound, over a dimmed screen that catches every touch.
+Json Pause() {
+    return Node(
+        "Pause",
+        {Stretch(),
+         Img(kDim, {.ray = true}),
+         {{"type", "PauseMenu"},
+          {"resumeBtn", "Card/ResumeBtn"},
+          {"musicToggle", "Card/Music/Toggle"},
+          {"soundToggle", "Card/Sound/Toggle"}}},
+        {Card("Card", {540, 600}, {0, 40}, kCard,
+              {Node("Title", {Rt({480, 90}, {0, 220}),
+                              Txt("暂停", 60, kGold, {.outline = kNavy, .outlineWidth = 5})}),
+               Switch("Music", "音乐", 90), Switch("Sound", "音效", -20),
+               Button("ResumeBtn", "继续游戏", kGreen, {400, 110}, {0, -190}, {.textSize = 44})})},
+        false);
 }
 
 Json TimeEnd() {
@@ -137,6 +181,57 @@ Json TimeEnd() {
         false);
 }
 
+// The skill button: the recharge (grey face with the charged face sweeping in), the charged
+// face with a glow, and the in-use face. The faces' sprites are set per character at run time.
+Json SkillButton() {
+    const auto face = [](const std::string& name, Json img) {
+        return Node(name, {Rt({150, 150}), std::move(img)});
+    };
+    Json fill = Img(kWhite, {.fill = 0, .fillMethod = "Radial360"});
+    fill["fillOrigin"] = 2;
+    return Node("SkillButton",
+                {Rt({170, 170}, {-150, 230}, {1, 0}),
+                 {{"type", "SkillCharge"},
+                  {"skillButton", "Button"},
+                  {"skillUncharge", "Button/Charge/Face"},
+                  {"chargeFill", "Button/Charge/Fill"},
+                  {"skillCharge", "Button/Full/Face"},
+                  {"skillInuse", "Button/Inuse/Face"},
+                  {"chargeRoot", "Button/Charge"},
+                  {"chargeFullRoot", "Button/Full"},
+                  {"inuseRoot", "Button/Inuse"}}},
+                {Node("Button",
+                      {Stretch(),
+                       Img("#14183A66", {.sprite = kCircle, .ray = true}),
+                       {{"type", "Button"}, {"pressed", {{"color", "#D0D0D0"}}}}},
+                      {Node("Charge", {Stretch()}, {face("Face", Img()), face("Fill", fill)}),
+                       Node("Full", {Stretch()},
+                            {Node("Glow", {Rt({176, 176}), Img(kGold, {.sprite = kRing})}),
+                             face("Face", Img())},
+                            false),
+                       Node("Inuse", {Stretch()}, {face("Face", Img())}, false)})},
+                false);
+}
+
+// A radar: a disc under the top bar with the player at its centre, a view cone and the ring
+// the markers sit on; `marker` is the inactive template each target's marker is made from.
+Json Radar(const std::string& name, const std::string& type, const std::string& markerField,
+           const std::string& title, const std::string& markerSprite) {
+    ImgOpts markerImg;
+    markerImg.sprite = markerSprite;
+    return Node(
+        name,
+        {Rt({150, 180}, {-100, -300}, {1, 1}),
+         {{"type", type}, {markerField, "Marker"}, {"viewRange", "Bg/ViewRange"}, {"Bg", "Bg"}}},
+        {Node("Bg", {Rt({150, 150}, {0, 15}), Img("#14183AD9", {.sprite = kCircle})},
+              {Node("Ring", {Rt({92, 92}), Img("#C9D2FF40", {.sprite = kRing})}),
+               Node("ViewRange", {Rt({128, 128}), Img(kWhite, {.sprite = kCone})}),
+               Node("Centre", {Rt({18, 18}), Img(kGold, {.sprite = kCircle})})}),
+         Node("Title", {Rt({180, 34}, {0, -76}), Txt(title, 24, kSoft, {.outline = kNavy})}),
+         Node("Marker", {Rt({96, 96}), Img(kWhite, markerImg)}, {}, false)},
+        false);
+}
+
 void Write(const std::filesystem::path& ui) {
     Json hud = Node(
         "GameUIPanel",
@@ -155,7 +250,9 @@ void Write(const std::filesystem::path& ui) {
           {"guideMesage", "GuideMessage"},
           {"gudieGesture", "Gesture"},
           {"survivorGuide", "SurvivorGuide"},
-          {"hitmanGuide", "HitmanGuide"}}},
+          {"hitmanGuide", "HitmanGuide"},
+          {"pauseMenu", "Pause"},
+          {"pauseBtn", "TopBar/PauseBtn"}}},
         {
             Node("WarningEdge",
                  {Stretch(),
@@ -185,15 +282,10 @@ void Write(const std::filesystem::path& ui) {
                   Node("Text",
                        {Stretch(), Txt("按住摇杆滑动来移动", 34, kWhite, {.outline = kNavy})})},
                  false),
-            Node("SkillButton",
-                 {Rt({170, 170}, {-150, 230}, {1, 0}), Img("#FFFFFF30", {.sprite = kCircle})}, {},
-                 false),
-            Node("RadarSurvivor",
-                 {Rt({200, 200}, {-130, -300}, {1, 1}), Img("#14183AB3", {.sprite = kCircle})}, {},
-                 false),
-            Node("RadarHitman",
-                 {Rt({200, 200}, {-130, -300}, {1, 1}), Img("#14183AB3", {.sprite = kCircle})}, {},
-                 false),
+            SkillButton(),
+            Radar("RadarSurvivor", "GameRadarSurvivor", "boxIcon", "宝箱雷达",
+                  "UI/BaseView/Sprites/radar_box"),
+            Radar("RadarHitman", "GameRadarHitman", "roleIcon", "求生者雷达", ""),
             OpenBoxPanel(),
             ReadyCountDown(),
             TimeEnd(),
@@ -212,6 +304,7 @@ void Write(const std::filesystem::path& ui) {
                    {"startSize", {1.4, 1.4, 1}},
                    {"endSize", {0.85, 0.85, 1}}}},
                  {}, false),
+            Pause(),
         });
     Save(ui, "BaseView/GameUIPanel.json", hud);
 }
