@@ -1,15 +1,15 @@
 // Per-frame cost of the characters in the hunt, with the real match controller, on a 40 x 40 m
 // floor with 40 walls: five survivors walking (footprints, speed trails) and one hitman walking
-// with its view cone of 2·angle + 1 rays rebuilt and uploaded every frame. Attacks are off
-// (killDis -1), so the frame stays the same hunt frame for as long as it runs.
+// with its view cone (headless: only the rays that can reach a survivor are cast, and no mesh is
+// built). Attacks are off (killDis -1), so the frame stays the same hunt frame for as long as it
+// runs.
 //
 //   HuntFrameBotHitman     the hitman is a bot: the cone sees, but reveals nothing
 //   HuntFramePlayerHitman  the player hunts: survivors fade in and out of the cone
 //
 // median_us is the median frame; allocs_per_frame counts heap allocations inside frames after
-// a warm-up that fills the footprint and trail pools (new destinations for the walkers are
-// given outside the timed frame). What remains are events, not frames: survivor 3's bot fires
-// its stun gun every 20 s or so, and the shot, the stun and the dizzy effect allocate.
+// a warm-up (new destinations for the walkers are given outside the timed frame). The effect
+// pools are filled first, as a match load fills them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -98,6 +98,7 @@ struct Hunt {
         gp->pools.footColors = {Color(1, 0.6f, 0.2f, 0.8f)};
         gp->gameState = GamePlayComp::STATE::HUNTER;
         gp->selfIsHitman = playerHunts;
+        gp->FillEffectPools();
 
         for (int i = 0; i < 5; ++i) {
             GameObject* go =

@@ -47,6 +47,10 @@ public:
     // the ground; colliders containing the origin are not hit.
     bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
                  RaycastHit& hit) const;
+    // Where a ray cast can hit `c` now: its shape's bounds on the ground as the casts see it
+    // (x, z). False when no cast can hit it (a trigger, or not in the world), so a caller can
+    // skip the rays that cannot reach it.
+    bool RayBounds(const Collider& c, GroundRect& out) const;
 
     // Static, non-trigger colliders: the obstacles of the ground (appended to `out`).
     // obstacleRevision changes whenever one appears, goes or moves on the ground.

@@ -666,6 +666,18 @@ bool PhysicsSystem::Raycast(const Vector3& origin, const Vector3& direction, flo
     return true;
 }
 
+bool PhysicsSystem::RayBounds(const Collider& c, GroundRect& out) const {
+    if (c.slot_ < 0)
+        return false;
+    const b2Fixture* f = impl_->colliders[c.slot_].fixture;
+    if (!f || f->IsSensor())
+        return false;
+    b2AABB box;
+    f->GetShape()->ComputeAABB(&box, f->GetBody()->GetTransform(), 0);
+    out = {box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y};
+    return true;
+}
+
 void PhysicsSystem::CollectObstacles(std::vector<GroundObstacle>& out) const {
     for (const auto& r : impl_->colliders)
         if (r.collider && r.fixture && r.obstacle)

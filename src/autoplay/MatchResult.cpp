@@ -21,14 +21,16 @@ std::string FormatLine(const MatchResult& r, bool json) {
                           {"kills", r.kills},
                           {"rescues", r.rescues},
                           {"duration", std::round(r.duration * 100) / 100},
-                          {"stuck", std::round(r.longestStuck * 100) / 100}};
+                          {"stuck", std::round(r.longestStuck * 100) / 100},
+                          {"otherSide", r.otherSide}};
         return j.dump();
     }
     return fmt::format(
         "seed {:<10} level {:<3} {:<8} {} {:<5} {:<8} keys {} kills {} rescues {} skill {} "
-        "{:6.1f} s",
+        "{:6.1f} s{}",
         r.seed, r.level, r.side, r.character, r.result, r.reason, r.keys, r.kills, r.rescues,
-        r.skillUses, r.duration);
+        r.skillUses, r.duration,
+        r.otherSide ? fmt::format("  (after {} on the other side)", r.otherSide) : std::string());
 }
 
 std::optional<MatchResult> ParseJsonLine(std::string_view line, std::string* error) {
@@ -52,6 +54,7 @@ std::optional<MatchResult> ParseJsonLine(std::string_view line, std::string* err
         r.rescues = j.at("rescues").get<int>();
         r.duration = j.at("duration").get<float>();
         r.longestStuck = j.value("stuck", 0.0f);
+        r.otherSide = j.value("otherSide", 0);
         return r;
     } catch (const Engine::Json::exception& e) {
         if (error)

@@ -21,6 +21,9 @@ struct MatchResult {
     float longestStuck = 0;  // longest time any bot stood still while meant to move, s
     int character = 0;       // the seat's character id on its side
     int skillUses = 0;       // times the seat's skill went off through the skill button
+    // Matches played before this one on the other side than asked (a lost match's restart draws
+    // the side again), played out and booked but not reported.
+    int otherSide = 0;
 };
 
 // One line: JSON for tools, else aligned words for people.

@@ -44,6 +44,12 @@ int GameDataMan::TrialSecondsLeft(bool isHitman) const {
     return static_cast<int>(std::clamp<std::int64_t>(left, 0, kTrialSeconds));
 }
 
+void GameDataMan::ClearTrial(bool isHitman) {
+    const Side side = isHitman ? Side::Hitman : Side::Survivor;
+    CancelTrialTimer(side);
+    Trial(side) = HeroTryInfo();
+}
+
 void GameDataMan::ArmTrial(Side side, std::int64_t secondsLeft) {
     // A start time ahead of the clock (the clock was set back) never lends for more than 30 min.
     secondsLeft = std::clamp<std::int64_t>(secondsLeft, 0, kTrialSeconds);

@@ -148,6 +148,9 @@ public:
     void LoadTryInfo();
     // Seconds left of the side's trial (0 when none).
     int TrialSecondsLeft(bool isHitman) const;
+    // Ends the side's trial (its timer too) without a message or a store: the caller stores it
+    // together with what ended it.
+    void ClearTrial(bool isHitman);
 
     // Tasks, achievements and sign-in.
     void InitTask();

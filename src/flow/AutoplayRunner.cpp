@@ -18,6 +18,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/UiBot.h"
 #include "flow/GameMan.h"
+#include "flow/ShopTaps.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanComp.h"
 #include "match/SurvivorComp.h"
@@ -243,6 +244,18 @@ bool AutoplayRunner::TapHome(const std::string& side) {
     // free choices are used); an advert that plays is watched to its end.
     if (Engine::GameObject::Find("AdvertView"))
         return false;
+    // The trial offer before a match is declined.
+    if (Engine::GameObject* offer = Engine::GameObject::Find("Canvas/CharacterTryPanel/CloseBtn"))
+        return tap(*offer);
+    // Coins and diamonds are spent before the next match.
+    if (shopping_) {
+        const Engine::GameObject* widget = nullptr;
+        shopping_ = NextShopTap(*main, bought_, widget);
+        if (widget)
+            return tap(*widget);
+        if (shopping_)
+            return false;
+    }
     const int wanted = StartType(side);
     if (home->curSelectCharacter != wanted) {
         UI::RoleRoot* block = SideBlock(*home, wanted != 0 ? wanted : home->curSelectCharacter);
@@ -272,9 +285,13 @@ MatchResult AutoplayRunner::PlayOne(std::uint32_t seed, int level, const std::st
     world_.random().InitState(seed);
     MatchResult r = PlayMatch(seed, level, side);
     const bool sideAsked = side == "survivor" || side == "hitman";
+    int otherSide = 0;
     for (int tries = 1; tries < kSideTries && sideAsked && r.result != "error" && r.side != side;
-         ++tries)
+         ++tries) {
+        ++otherSide;
         r = PlayMatch(seed, level, side);
+    }
+    r.otherSide = otherSide;
     return r;
 }
 
@@ -286,6 +303,8 @@ MatchResult AutoplayRunner::PlayMatch(std::uint32_t seed, int level, const std::
     r.result = "error";
     watch_ = std::make_unique<Watch>();
     pilot_.Reset();
+    shopping_ = true;
+    bought_ = 0;
 
     DB::GameDataMan& data = DB::GameDataMan::Instance();
     // A designer's level: the flow plays the level after the progress model's wins.

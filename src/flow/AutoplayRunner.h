@@ -17,8 +17,9 @@ namespace Tovu::Autoplay {
 // and loads the level, the match HUD counts in, keeps the clock and the keys and calls the
 // match controller, and the result views are clicked by widget name as a player would. Once a
 // result is claimed and no match follows by itself (two or more wins: the home screen's turn),
-// the pilot taps the home screen: the tutorial's steps (the rank box at three wins), the side
-// buttons for the side asked, and the start button, which starts the next match.
+// the pilot taps the home screen: the tutorial's steps (the rank box at three wins), the shop
+// (what the coins and diamonds cover, as a thrifty player), the side buttons for the side
+// asked, and the start button, which starts the next match.
 class AutoplayRunner {
 public:
     explicit AutoplayRunner(Engine::World& world);
@@ -62,7 +63,9 @@ private:
     std::unique_ptr<Watch> watch_;
     std::int64_t frames_ = 0;
     bool launched_ = false;
-    std::string click_;  // a widget to click in the next frame
+    std::string click_;     // a widget to click in the next frame
+    bool shopping_ = true;  // the shop's turn on the home screen is not over
+    int bought_ = 0;        // purchases of this turn
 };
 
 }  // namespace Tovu::Autoplay

@@ -3,7 +3,7 @@
 #include "core/MsgDispatcher.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Instantiate.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
@@ -22,6 +22,8 @@ void ShowChild(Engine::Transform& t, const char* name, bool show) {
 
 void BoxTriggerComp::Start() {
     animator = gameObject().GetComponentInChildren<Engine::Animator>(true);
+    gameObject().GetComponentsInChildren(renderers_, true);
+    fadeFrom_.reserve(renderers_.size());
     SetHasKey(false);
 }
 
@@ -49,8 +51,8 @@ Engine::Sequence BoxTriggerComp::OpenSequence(bool isPlayer) {
         animator->CrossFade("open", 0.1f);
 
     co_await Engine::Wait(0.2);
-    if (hasKey && gamePlayComp && gamePlayComp->sp_triggerBox) {
-        effect_ = Engine::Instantiate(*gamePlayComp->sp_triggerBox, &transform());
+    if (hasKey && gamePlayComp) {
+        effect_ = gamePlayComp->pools.TakeEffect(gamePlayComp->sp_triggerBox, transform());
         if (effect_)
             effect_->transform().SetLocalPosition({0, 0.6f, 0});
     }
@@ -66,23 +68,30 @@ Engine::Sequence BoxTriggerComp::OpenSequence(bool isPlayer) {
     FadeOut(0.5f);
 
     co_await Engine::Wait(0.5);
-    if (hasKey && effect_) {
-        Engine::Destroy(*effect_);
-        effect_.reset();
-    }
+    if (hasKey && gamePlayComp)
+        gamePlayComp->pools.ReturnEffect(gamePlayComp->sp_triggerBox, effect_);
     gameObject().SetActive(false);
 }
 
 void BoxTriggerComp::FadeOut(float seconds) {
-    std::vector<Engine::MeshRenderer*> renderers;
-    gameObject().GetComponentsInChildren(renderers, true);
-    for (Engine::MeshRenderer* r : renderers) {
-        Engine::Material& m = r->material();
-        Engine::Tweens::ColorTo([&m] { return m.color(); },
-                                [&m](const Engine::Color& c) { m.SetColor(c); },
-                                Engine::Color(1, 1, 1, 0), seconds)
-            .SetTarget(*r);
-    }
+    fadeFrom_.clear();
+    for (Engine::MeshRenderer* r : renderers_)
+        fadeFrom_.push_back(r->material().color());
+    fadeSeconds_ = seconds;
+    fadeElapsed_ = 0;
+    fading_ = true;
+}
+
+void BoxTriggerComp::Update() {
+    if (!fading_)
+        return;
+    fadeElapsed_ += Engine::Time::deltaTime();
+    const float t = fadeSeconds_ > 0 ? Engine::Mathf::Clamp01(fadeElapsed_ / fadeSeconds_) : 1;
+    const float eased = Engine::Evaluate(Engine::kDefaultEase, t);
+    for (std::size_t i = 0; i < renderers_.size() && i < fadeFrom_.size(); ++i)
+        renderers_[i]->material().SetColor(
+            Engine::Color::Lerp(fadeFrom_[i], Engine::Color(1, 1, 1, 0), eased));
+    fading_ = t < 1;
 }
 
 }  // namespace Tovu

@@ -28,6 +28,18 @@ GamePlayComp* CharacterComp::Controller() const {
     return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
 }
 
+Engine::GameObject* CharacterComp::TakeEffect(EffectField effect, Engine::Transform& parent) const {
+    GamePlayComp* gp = Controller();
+    return gp ? gp->pools.TakeEffect(gp->*effect, parent) : nullptr;
+}
+
+void CharacterComp::ReturnEffect(EffectField effect, Engine::Ref<Engine::GameObject>& ref) const {
+    if (GamePlayComp* gp = Controller())
+        gp->pools.ReturnEffect(gp->*effect, ref);
+    else
+        Looks::DestroyEffect(ref);
+}
+
 void CharacterComp::UpdateSpeed() {
     float speed = (moveBaseSpeed + addMoveSpeed) * Parameters::Get().AIMoveSpeed;
     if (navMeshAgent)

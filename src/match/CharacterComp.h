@@ -4,12 +4,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 class Animator;
 class GameObject;
 class NavMeshAgent;
 class Rigidbody;
+class Template;
+class Transform;
 }  // namespace Engine
 
 namespace Tovu {
@@ -53,6 +56,13 @@ public:
     void StopMove(bool stop);
     // The "Model" child (null without one).
     Engine::GameObject* model() const { return model_; }
+
+    // One of the controller's effects (`&GamePlayComp::sp_cure`, ...) from the match's pools,
+    // under `parent` at its origin; null without a controller.
+    using EffectField = const Engine::Template* GamePlayComp::*;
+    Engine::GameObject* TakeEffect(EffectField effect, Engine::Transform& parent) const;
+    // Hands `ref` back to the pool of `effect` (destroys it without a controller) and clears it.
+    void ReturnEffect(EffectField effect, Engine::Ref<Engine::GameObject>& ref) const;
 
     void Awake() override;
 

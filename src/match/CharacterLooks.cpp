@@ -18,12 +18,6 @@ void CrossFade(Engine::Animator* animator, std::string_view state, float seconds
         animator->CrossFade(state, seconds);
 }
 
-Engine::GameObject* SpawnUnder(const Engine::Template* effect, Engine::Transform& parent) {
-    if (!effect)
-        return nullptr;
-    return Engine::Instantiate(*effect, &parent);
-}
-
 Engine::GameObject* SpawnAt(const Engine::Template* effect, const Engine::Vector3& where,
                             float scale, Engine::Transform* parent) {
     if (!effect)

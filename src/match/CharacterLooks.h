@@ -22,8 +22,6 @@ Engine::Animator* FindAnimator(Engine::GameObject& root);
 // Cross-fades an animator (if any) to `state`.
 void CrossFade(Engine::Animator* animator, std::string_view state, float seconds);
 
-// An effect made from `effect` as a child of `parent` (null without a template).
-Engine::GameObject* SpawnUnder(const Engine::Template* effect, Engine::Transform& parent);
 // An effect made from `effect` at `where` under `parent`, scaled evenly by `scale`.
 Engine::GameObject* SpawnAt(const Engine::Template* effect, const Engine::Vector3& where,
                             float scale, Engine::Transform* parent);

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
+#include "engine/core/World.h"
 #include "engine/render/ParticleSystem.h"
 #include "match/FootComp.h"
 #include "match/SpeedUpComp.h"
@@ -24,9 +25,7 @@ void EffectPools::Load(Engine::FieldReader& f) {
 
 void EffectPools::Init(Transform& parent) {
     parent_ = &parent;
-    // The pools reach their working size in the first seconds and stay there.
-    footPool.reserve(64);
-    speedUpPool.reserve(16);
+    effectPools_.reserve(16);
 }
 
 namespace {
@@ -55,7 +54,76 @@ void ReturnPooled(std::vector<GameObject*>& pool, GameObject& go) {
         pool.push_back(&go);
 }
 
+// Made ahead, inactive under the controller.
+void FillPool(std::vector<GameObject*>& pool, const Engine::Template* tmpl, Transform& home,
+              std::size_t count) {
+    pool.reserve(std::max(pool.capacity(), 2 * count));
+    while (tmpl && pool.size() < count) {
+        GameObject* go = Engine::Instantiate(*tmpl, &home);
+        if (!go)
+            return;
+        go->SetActive(false);
+        pool.push_back(go);
+    }
+}
+
 }  // namespace
+
+void EffectPools::Fill(std::initializer_list<const Engine::Template*> effects) {
+    // As many as a busy match has alive at once: the footprints of five walkers, the trails of
+    // the fast ones, one hit, fall or cure per survivor.
+    FillPool(footPool, footTemplate, *parent_, 48);
+    FillPool(speedUpPool, sp_speedUp, *parent_, 12);
+    for (const Engine::Template* effect : effects) {
+        if (EffectPool* pool = PoolOf(effect))
+            FillPool(pool->free, effect, *parent_, 4);
+    }
+    particleScratch_.reserve(16);
+}
+
+EffectPools::EffectPool* EffectPools::PoolOf(const Engine::Template* effect) {
+    if (!effect)
+        return nullptr;
+    for (EffectPool& p : effectPools_)
+        if (p.effect == effect)
+            return &p;
+    effectPools_.push_back({effect, {}});
+    return &effectPools_.back();
+}
+
+void EffectPools::RestartParticles(GameObject& go) {
+    particleScratch_.clear();
+    go.GetComponentsInChildren(particleScratch_, true);
+    for (Engine::ParticleSystem* p : particleScratch_)
+        p->Play();
+}
+
+GameObject* EffectPools::TakeEffect(const Engine::Template* effect, Transform& parent) {
+    EffectPool* pool = PoolOf(effect);
+    if (!pool)
+        return nullptr;
+    GameObject* go = TakePooled(pool->free, effect, parent);
+    if (!go)
+        return nullptr;
+    go->transform().SetLocalPosition(Vector3(0));
+    go->transform().SetLocalRotation(Engine::Quat::Identity());
+    go->transform().SetLocalScale(Vector3(1));
+    RestartParticles(*go);
+    return go;
+}
+
+void EffectPools::ReturnEffect(const Engine::Template* effect, Engine::Ref<GameObject>& go) {
+    EffectPool* pool = PoolOf(effect);
+    if (go && !go->isDestroyed()) {
+        if (pool) {
+            go->transform().SetParent(parent_, false);
+            ReturnPooled(pool->free, *go);
+        } else {
+            Engine::Destroy(*go);
+        }
+    }
+    go.reset();
+}
 
 void EffectPools::ShowFoot(const Transform& trans, int characterId) {
     GameObject* foot = TakePooled(footPool, footTemplate, *parent_);
@@ -88,11 +156,7 @@ void EffectPools::ShowSpeedUp(const Transform& trans) {
                                            Engine::Quat::Identity());
     if (auto* s = fx->GetComponent<SpeedUpComp>())
         s->DelayRecover();
-    particleScratch_.clear();
-    fx->GetComponentsInChildren(particleScratch_, true);
-    for (Engine::Component* c : particleScratch_)
-        if (auto* p = dynamic_cast<Engine::ParticleSystem*>(c))
-            p->Play();
+    RestartParticles(*fx);
 }
 
 void EffectPools::RecoverSpeedUp(GameObject& speedUp) {

@@ -98,6 +98,10 @@ void GamePlayComp::Awake() {
     pools.Init(transform());
 }
 
+void GamePlayComp::FillEffectPools() {
+    pools.Fill({sp_damage, sp_die, sp_dizziness, sp_triggerBox, sp_cure});
+}
+
 void GamePlayComp::OnDestroy() {
     if (_instance == this)
         _instance = nullptr;
@@ -236,6 +240,7 @@ void GamePlayComp::Prepare() {
         return;
     }
     Transform& root = gameScene->transform();
+    FillEffectPools();
 
     doorComps.clear();
     boxTriggerComps.clear();

@@ -111,6 +111,8 @@ public:
     ItemSpawner items;
     EffectPools pools;
     MatchQueries queries{*this};
+    // Makes the match's effects ahead, so the hunt builds no objects (when the level loads).
+    void FillEffectPools();
 
     // Match flow.
     void GameSceneStart(std::string_view levelName, const MatchSetup& matchSetup);

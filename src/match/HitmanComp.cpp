@@ -15,6 +15,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/tween/Tween.h"
 #include "match/CharacterHooks.h"
 #include "match/CharacterTables.h"
@@ -47,11 +48,6 @@ constexpr std::array<AudioTypes, 6> kAttackSounds{AudioTypes::AT_Gunzi, AudioTyp
                                                   AudioTypes::AT_Gunzi, AudioTypes::AT_Punch,
                                                   AudioTypes::AT_Knife, AudioTypes::AT_Punch};
 
-SurvivorComp* SurvivorOf(Engine::Collider& c) {
-    if (auto* s = c.GetComponent<SurvivorComp>())
-        return s;
-    return c.gameObject().GetComponentInParent<SurvivorComp>();
-}
 }  // namespace
 
 HitmanComp::HitmanComp() : skill_(MakeHitmanSkill(1, *this)) {}
@@ -153,6 +149,7 @@ void HitmanComp::BuildScanMesh() {
         scanIndexs.push_back(static_cast<std::uint32_t>(i));
     }
     touched_.reserve(16);
+    scanTargets_.reserve(16);
     scanMesh.Upload(scanVector3s, scanIndexs, scanUVs);
 }
 
@@ -304,40 +301,52 @@ void HitmanComp::RunScan() {
 
     sawSurvivor_ = false;
     touched_.clear();
-    for (int i = 0; i < rays; ++i) {
-        float theta = (yaw - static_cast<float>(half) + 0.5f * static_cast<float>(i)) *
-                      Engine::Mathf::Deg2Rad;
-        Vector3 dir{std::sin(theta), 0, std::cos(theta)};
-        Engine::RaycastHit hit;
-        float f = R;
-        if (Engine::Physics::Raycast(origin, dir, R, hit)) {
-            if (SurvivorComp* s = SurvivorOf(*hit.collider)) {
-                if (!sawSurvivor_)
-                    ChangeToFindSurvivor();  // once a frame, however many rays touch
-                sawSurvivor_ = true;
-                if (playerHunts) {
-                    s->ShowModel(true);
-                    if (std::find(touched_.begin(), touched_.end(), s) == touched_.end())
-                        touched_.push_back(s);
+    // Off screen only the rays that can reach a survivor are cast: the others would shape
+    // nothing but the mesh.
+    const bool drawn = ConeIsDrawn();
+    const bool anyInReach = FindScanTargets(origin, yaw - static_cast<float>(half), rays);
+    if (drawn || anyInReach) {
+        for (int i = 0; i < rays; ++i) {
+            if (!drawn && !scanRays_[static_cast<std::size_t>(i)])
+                continue;
+            float theta = (yaw - static_cast<float>(half) + 0.5f * static_cast<float>(i)) *
+                          Engine::Mathf::Deg2Rad;
+            Vector3 dir{std::sin(theta), 0, std::cos(theta)};
+            Engine::RaycastHit hit;
+            float f = R;
+            if (Engine::Physics::Raycast(origin, dir, R, hit)) {
+                if (SurvivorComp* s = SurvivorHit(*hit.collider)) {
+                    if (!sawSurvivor_)
+                        ChangeToFindSurvivor();  // once a frame, however many rays touch
+                    sawSurvivor_ = true;
+                    if (playerHunts) {
+                        s->ShowModel(true);
+                        if (std::find(touched_.begin(), touched_.end(), s) == touched_.end())
+                            touched_.push_back(s);
+                    }
+                    SurvivorState st = s->survivorState;
+                    if (hit.distance < killDis && st != SurvivorState::BEATTACK &&
+                        st != SurvivorState::DEAD && st != SurvivorState::IN_CURE && gp &&
+                        !gp->isGameEnd && hitmanState != HitmanState::ATTACK) {
+                        Attack(*s);
+                        return;
+                    }
+                } else {
+                    f = hit.distance;
                 }
-                SurvivorState st = s->survivorState;
-                if (hit.distance < killDis && st != SurvivorState::BEATTACK &&
-                    st != SurvivorState::DEAD && st != SurvivorState::IN_CURE && gp &&
-                    !gp->isGameEnd && hitmanState != HitmanState::ATTACK) {
-                    Attack(*s);
-                    return;
-                }
-            } else {
-                f = hit.distance;
             }
+            if (!drawn)
+                continue;
+            float phi =
+                (0.5f * static_cast<float>(i) - static_cast<float>(half)) * Engine::Mathf::Deg2Rad;
+            std::size_t v = static_cast<std::size_t>(i) + 1;
+            scanVector3s[v] = {f * std::sin(phi), 0, f * std::cos(phi)};
+            scanUVs[v] = {std::sin(uvFactor * phi) * f / R + 0.5f,
+                          std::cos(uvFactor * phi) * f / R};
         }
-        float phi =
-            (0.5f * static_cast<float>(i) - static_cast<float>(half)) * Engine::Mathf::Deg2Rad;
-        std::size_t v = static_cast<std::size_t>(i) + 1;
-        scanVector3s[v] = {f * std::sin(phi), 0, f * std::cos(phi)};
-        scanUVs[v] = {std::sin(uvFactor * phi) * f / R + 0.5f, std::cos(uvFactor * phi) * f / R};
+        if (drawn)
+            scanMesh.Upload(scanVector3s, scanIndexs, scanUVs);
     }
-    scanMesh.Upload(scanVector3s, scanIndexs, scanUVs);
     if (!sawSurvivor_)
         ChangeToNormal();
     if (playerHunts) {
@@ -350,6 +359,64 @@ void HitmanComp::RunScan() {
             s->ShowModel(false);
         }
     }
+}
+
+bool HitmanComp::ConeIsDrawn() const {
+    if (!scanGo || !scanGo->activeInHierarchy())
+        return false;
+    const auto* render = gameObject().world().FindSystem<Engine::RenderSystem>();
+    return render && render->hasGraphics();
+}
+
+bool HitmanComp::FindScanTargets(const Vector3& origin, float firstRayDeg, int rays) {
+    // Slack for the rounding of ray directions and bounds: far more than either can be off.
+    constexpr float kSlackDegrees = 1.0f;
+    constexpr float kSlack = 0.05f;
+    scanTargets_.clear();
+    scanRays_.reset();
+    const GamePlayComp* gp = Controller();
+    const auto* physics = gameObject().world().FindSystem<Engine::PhysicsSystem>();
+    if (!gp || !physics)
+        return false;
+    const int lastRay = std::min(rays, kMaxRays) - 1;
+    for (SurvivorComp* s : gp->survivorComps) {
+        Engine::GroundRect box;
+        if (!s || !s->capsuleCollider || !physics->RayBounds(*s->capsuleCollider, box))
+            continue;
+        scanTargets_.push_back({s->capsuleCollider, s});
+        // The body's bounds as a circle seen from the origin: within reach, and which rays.
+        const float dx = 0.5f * (box.minX + box.maxX) - origin.x;
+        const float dz = 0.5f * (box.minZ + box.maxZ) - origin.z;
+        const float r = 0.5f * std::hypot(box.maxX - box.minX, box.maxZ - box.minZ) + kSlack;
+        const float d = std::hypot(dx, dz);
+        if (d - r > scanRadius)
+            continue;
+        if (d <= r) {
+            for (int i = 0; i <= lastRay; ++i)
+                scanRays_.set(static_cast<std::size_t>(i));
+            continue;
+        }
+        const float spread = std::asin(r / d) * Engine::Mathf::Rad2Deg + kSlackDegrees;
+        float from = std::atan2(dx, dz) * Engine::Mathf::Rad2Deg - firstRayDeg;
+        from -= 360.0f * std::floor(from / 360.0f);
+        // Rays are half a degree apart; a fan wider than 180 degrees can meet the body again
+        // a turn on.
+        for (float turn : {-360.0f, 0.0f, 360.0f}) {
+            const int a = std::max(0, static_cast<int>(std::ceil(2 * (from + turn - spread))));
+            const int b =
+                std::min(lastRay, static_cast<int>(std::floor(2 * (from + turn + spread))));
+            for (int i = a; i <= b; ++i)
+                scanRays_.set(static_cast<std::size_t>(i));
+        }
+    }
+    return scanRays_.any();
+}
+
+SurvivorComp* HitmanComp::SurvivorHit(const Engine::Collider& c) const {
+    for (const ScanTarget& t : scanTargets_)
+        if (t.body == &c)
+            return t.survivor;
+    return nullptr;
 }
 
 void HitmanComp::Attack(SurvivorComp& survivor) {
@@ -406,15 +473,18 @@ Engine::Sequence HitmanComp::GunStunSequence() {
     co_await Engine::Wait(1.0);
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("GetDizziness");
-    Looks::DestroyEffect(dizzyEffect_);
-    if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
-        dizzyEffect_ = Engine::Instantiate(*gp->sp_dizziness, &transform());
+    if (GamePlayComp* gp = Controller()) {
+        gp->pools.ReturnEffect(gp->sp_dizziness, dizzyEffect_);
+        dizzyEffect_ = gp->pools.TakeEffect(gp->sp_dizziness, transform());
         if (dizzyEffect_)
             dizzyEffect_->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(P().S3SkillEffectTime);
-    Looks::DestroyEffect(dizzyEffect_);
     GamePlayComp* gp = Controller();
+    if (gp)
+        gp->pools.ReturnEffect(gp->sp_dizziness, dizzyEffect_);
+    else
+        Looks::DestroyEffect(dizzyEffect_);
     // A result decided during the stun keeps the hitman where the closing scene put it.
     if (gp && gp->isGameEnd)
         co_return;
@@ -453,13 +523,16 @@ Engine::Sequence HitmanComp::BananaSequence() {
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
-    if (GamePlayComp* gp = Controller(); gp && gp->sp_dizziness) {
-        fx = Engine::Instantiate(*gp->sp_dizziness, &transform());
+    if (GamePlayComp* gp = Controller()) {
+        fx = gp->pools.TakeEffect(gp->sp_dizziness, transform());
         if (fx)
             fx->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(1.5);
-    Looks::DestroyEffect(fx);
+    if (GamePlayComp* gp = Controller())
+        gp->pools.ReturnEffect(gp->sp_dizziness, fx);
+    else
+        Looks::DestroyEffect(fx);
     if (hitmanState != HitmanState::MOVE)
         co_return;
     PlayAnim("GetUp");

@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -130,8 +131,23 @@ private:
     Engine::Sequence BananaSequence();
     Engine::Sequence BlinkSequence(Engine::Vector3 target);
 
+    // The cone's rays can only meet a survivor through its body collider; the cone looks the
+    // survivor up by that collider.
+    struct ScanTarget {
+        const Engine::Collider* body = nullptr;
+        SurvivorComp* survivor = nullptr;
+    };
+    static constexpr int kMaxRays = 2 * 360 + 1;
+    // The mesh is rebuilt only while it is on screen.
+    bool ConeIsDrawn() const;
+    // Marks in scanRays_ the rays that can reach a survivor's body; false when none can.
+    bool FindScanTargets(const Engine::Vector3& origin, float firstRayDeg, int rays);
+    SurvivorComp* SurvivorHit(const Engine::Collider& c) const;
+
     bool sawSurvivor_ = false;
-    std::vector<SurvivorComp*> touched_;  // reserved once; cleared every cone frame
+    std::vector<SurvivorComp*> touched_;   // reserved once; cleared every cone frame
+    std::vector<ScanTarget> scanTargets_;  // reserved once; refilled every cone frame
+    std::bitset<kMaxRays> scanRays_;
     Engine::Ref<Engine::GameObject> dizzyEffect_;
     Engine::NavMeshPath jumpPath_;  // reused by CanJump
     std::unique_ptr<HitmanSkill> skill_;

@@ -328,13 +328,11 @@ void SurvivorComp::StartCure(SurvivorComp& other) {
 
 void SurvivorComp::StartBeCure(SurvivorComp& curer) {
     whoCureMeSurvivorComp = &curer;
-    Looks::DestroyEffect(sp_cure);
-    if (GamePlayComp* gp = Controller()) {
-        if (Engine::GameObject* fx = Looks::SpawnUnder(gp->sp_cure, transform())) {
-            fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
-            fx->transform().SetLocalScale(Engine::Vec3::one);
-            sp_cure = fx;
-        }
+    ReturnEffect(&GamePlayComp::sp_cure, sp_cure);
+    if (Engine::GameObject* fx = TakeEffect(&GamePlayComp::sp_cure, transform())) {
+        fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
+        fx->transform().SetLocalScale(Engine::Vec3::one);
+        sp_cure = fx;
     }
     survivorState = SurvivorState::IN_CURE;
     SendStatus(1);
@@ -353,7 +351,7 @@ void SurvivorComp::LeaveCure() {
 void SurvivorComp::BeLeaveCure(SurvivorComp& /*curer*/) {
     if (survivorState == SurvivorState::IN_CURE)
         survivorState = SurvivorState::DEAD;
-    Looks::DestroyEffect(sp_cure);
+    ReturnEffect(&GamePlayComp::sp_cure, sp_cure);
     whoCureMeSurvivorComp.reset();
 }
 
@@ -372,7 +370,7 @@ void SurvivorComp::CompleteCure() {
     ReturnAIToB1();
     if (gp && gp->selfIsHitman)
         ShowModel(false);
-    Looks::DestroyEffect(sp_cure);
+    ReturnEffect(&GamePlayComp::sp_cure, sp_cure);
     if (SurvivorComp* curer = whoCureMeSurvivorComp.get()) {
         if (gp && curer->IsPlayer() && !gp->selfIsHitman)
             ++gp->rescue;
@@ -401,13 +399,12 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
     co_await Engine::Wait(0.3);
 
     GamePlayComp* gp = Controller();
-    Looks::DestroyEffect(damageEffect_);
-    if (gp && gp->sp_damage) {
-        damageEffect_ = Engine::Instantiate(*gp->sp_damage, &transform(),
-                                            transform().position() + Vector3(0, 1.8f, -1),
-                                            Engine::Quat::Identity());
-        if (damageEffect_)
-            damageEffect_->transform().SetLocalScale(Vector3(0.8f));
+    ReturnEffect(&GamePlayComp::sp_damage, damageEffect_);
+    damageEffect_ = TakeEffect(&GamePlayComp::sp_damage, transform());
+    if (damageEffect_) {
+        damageEffect_->transform().SetPositionAndRotation(
+            transform().position() + Vector3(0, 1.8f, -1), Engine::Quat::Identity());
+        damageEffect_->transform().SetLocalScale(Vector3(0.8f));
     }
     if (!skill_->AbsorbHit()) {
         curHP -= damage;
@@ -417,10 +414,11 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
 
     if (curHP <= 0.1f) {
         PlayAnim("Die");
-        Looks::DestroyEffect(dieEffect_);
-        if (gp && gp->sp_die)
-            dieEffect_ = Engine::Instantiate(*gp->sp_die, &transform(), transform().position(),
-                                             transform().rotation());
+        ReturnEffect(&GamePlayComp::sp_die, dieEffect_);
+        dieEffect_ = TakeEffect(&GamePlayComp::sp_die, transform());
+        if (dieEffect_)
+            dieEffect_->transform().SetPositionAndRotation(transform().position(),
+                                                           transform().rotation());
         survivorState = SurvivorState::DEAD;
         // Lying on the floor, the downed no longer bar a doorway: a body stepped over, not a
         // post the hitman can stand against for good. Touching it for a cure is measured apart.
@@ -447,14 +445,14 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
         if (gp && gp->hitmanComp)
             gp->hitmanComp->CheckAndDealSurvivorDead();
         co_await Engine::Wait(2.0);
-        Looks::DestroyEffect(damageEffect_);
-        Looks::DestroyEffect(dieEffect_);
+        ReturnEffect(&GamePlayComp::sp_damage, damageEffect_);
+        ReturnEffect(&GamePlayComp::sp_die, dieEffect_);
         ZeroDrift();
         LeaveCure();
     } else {
         survivorState = SurvivorState::MOVE;
         co_await Engine::Wait(0.1);
-        Looks::DestroyEffect(damageEffect_);
+        ReturnEffect(&GamePlayComp::sp_damage, damageEffect_);
         ZeroDrift();
         SetInputFrozen(false);
         PlayAnim("Run");
@@ -601,11 +599,10 @@ Engine::Sequence SurvivorComp::BananaSequence() {
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
-    if (GamePlayComp* gp = Controller())
-        if ((fx = Looks::SpawnUnder(gp->sp_dizziness, transform())))
-            fx->transform().SetLocalPosition({0, 1.6f, 0});
+    if ((fx = TakeEffect(&GamePlayComp::sp_dizziness, transform())))
+        fx->transform().SetLocalPosition({0, 1.6f, 0});
     co_await Engine::Wait(1.5);
-    Looks::DestroyEffect(fx);
+    ReturnEffect(&GamePlayComp::sp_dizziness, fx);
     if (survivorState != SurvivorState::MOVE)
         co_return;
     PlayAnim("GetUp");

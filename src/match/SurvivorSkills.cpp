@@ -133,17 +133,16 @@ public:
         s.inSkillEffect = true;
         s.skillEffectTimer = p.S5SkillEffectTime;
         s.addHPSpeed = (s.maxHP - s.curHP) / p.S5SkillEffectTime;
-        Looks::DestroyEffect(s.self_sp_cure);
-        if (GamePlayComp* gp = s.Controller())
-            if (Engine::GameObject* fx = Looks::SpawnUnder(gp->sp_cure, s.transform())) {
-                fx->transform().SetLocalPosition({0, 1, 1});
-                s.self_sp_cure = fx;
-            }
+        s.ReturnEffect(&GamePlayComp::sp_cure, s.self_sp_cure);
+        if (Engine::GameObject* fx = s.TakeEffect(&GamePlayComp::sp_cure, s.transform())) {
+            fx->transform().SetLocalPosition({0, 1, 1});
+            s.self_sp_cure = fx;
+        }
     }
 
     void Stop() override {
         s.inSkillEffect = false;
-        Looks::DestroyEffect(s.self_sp_cure);
+        s.ReturnEffect(&GamePlayComp::sp_cure, s.self_sp_cure);
         Refill(P().S5SkillFillTime);
     }
 

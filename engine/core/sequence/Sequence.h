@@ -1,5 +1,6 @@
 #pragma once
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
@@ -8,6 +9,14 @@
 namespace Engine {
 
 using SequenceId = std::uint32_t;
+
+// Coroutine frames are kept by size for the next sequence, so starting one allocates nothing
+// once a frame of its size has been used and ended (attacks, stuns and box openings restart
+// their sequences all match long).
+namespace detail {
+void* AllocateFrame(std::size_t size);
+void FreeFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 // A frame-stepped sequence: a C++20 coroutine the world resumes once per frame when what it
 // waits for has happened.
@@ -32,6 +41,11 @@ public:
         bool (*test)(void*) = nullptr;
         std::coroutine_handle<promise_type> child;  // a sequence being awaited
         std::exception_ptr error;
+
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeFrame(frame, size);
+        }
 
         Sequence get_return_object() {
             return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));

@@ -349,7 +349,8 @@ void HomePage::OnClickGameStart(bool showTryPanel) {
                          data.survivorDic.size() < config.Data<Config::SurvivorInfo>().NumRows();
     const std::string tryPanel(Name(InnerViewType::CharacterTryPanel));
     if (showTryPanel && wins > 10 && missing && UIManager::Instance().HasTemplate(tryPanel)) {
-        if (Engine::Random::Range(0, 100) < wins * 100) {
+        // Past ten wins this always holds: the offer comes with every start, one tap away.
+        if (Engine::Random::Range(0, 100) < static_cast<long long>(wins) * 100) {
             UIManager::Instance().ShowView(tryPanel);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "ui/home/AccountRewardItem.h"
+#include "ui/home/CurrencyPanels.h"
 #include "ui/home/GuideHelp.h"
 #include "ui/home/HomePage.h"
 #include "ui/home/HomeWidgets.h"
@@ -10,6 +11,9 @@
 #include "ui/home/RankPanel.h"
 #include "ui/home/RankRewardPanel.h"
 #include "ui/home/ShopPage.h"
+#include "ui/home/StatusPanels.h"
+#include "ui/home/TrialViews.h"
+#include "ui/home/UnlockPanels.h"
 
 namespace Tovu::UI {
 
@@ -31,6 +35,24 @@ void RegisterHomeUiComponents() {
     r.Register<RewardItem>("RewardItem");
     r.Register<GetMask>("GetMask");
     r.Register<GuideHelp>("GuideHelp");
+    r.Register<TopToggle>("TopToggle");
+    r.Register<CharacterShow>("CharacterShow");
+    r.Register<StatusBar>("StatusBar");
+    r.Register<StatusPanelSurvivor>("StatusPanelSurvivor");
+    r.Register<StatusPanelSupervisor>("StatusPanelSupervisor");
+    r.Register<AvailableUpgradeHint>("AvailableUpgradeHint");
+    r.Register<UpgradeHintAnim>("UpgradeHintAnim");
+    r.Register<DiamondBuyPanel>("DiamondBuyPanel");
+    r.Register<ADBuyPanel>("ADBuyPanel");
+    r.Register<SignUnlockPanel>("SignUnlockPanel");
+    r.Register<FreeCoinPanel>("FreeCoinPanel");
+    r.Register<NotEnoughMoneyPanel>("NotEnoughMoneyPanel");
+    r.Register<FreeDiamondButton>("FreeDiamondButton");
+    r.Register<RewardGetPanel>("RewardGetPanel");
+    r.Register<CharacterTryButton>("CharacterTryButton");
+    r.Register<CharacterTryPanel>("CharacterTryPanel");
+    r.Register<CharacterGetPanel>("CharacterGetPanel");
+    r.Register<TryCountDown>("TryCountDown");
 }
 
 }  // namespace Tovu::UI

@@ -4,6 +4,7 @@
 
 #include "db/GameDataMan.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "services/SoundManager.h"
@@ -16,6 +17,8 @@
 #include "ui/home/PageParts.h"
 #include "ui/home/RankPanel.h"
 #include "ui/home/ShopPage.h"
+#include "ui/home/StatusPanels.h"
+#include "ui/home/TrialViews.h"
 #include "ui/match/UiRefs.h"
 
 namespace Tovu::UI {
@@ -56,6 +59,8 @@ void MainPanel::Load(Engine::FieldReader& f) {
     ReadComp(f, "settingPanel", settingPanel);
     ReadComp(f, "freeCoinButton", freeCoinButton);
     ReadComp(f, "freeDiamondButton", freeDiamondButton);
+    ReadComp(f, "numberHint", numberHint);
+    ReadComp(f, "characterTryButton", characterTryButton);
 }
 
 void MainPanel::InitView() {
@@ -78,6 +83,9 @@ void MainPanel::InitView() {
 
 void MainPanel::OnEnter(const Payload& param) {
     SoundManager::PlayMusic(AudioTypes::BGMusic);
+    if (characterTryButton)
+        characterTryButton->Cancel();
+    SetActive(characterTryButton, false);
     CountUnlockCharacter();
     CountFullLevelCharacter();
     if (homePage) {
@@ -85,6 +93,8 @@ void MainPanel::OnEnter(const Payload& param) {
         homePage->RefreshTaskHint();
     }
     RegisterHandlers();
+    if (numberHint)
+        numberHint->SetNumber();
     if (shopPage)
         shopPage->Init();
     if (homePage)
@@ -103,17 +113,21 @@ void MainPanel::OnEnter(const Payload& param) {
         pageScroll->JumpTo(0);
     ShowTab(pageScroll ? pageScroll->currentIndex : 0);
 
-    if (param.empty()) {
-        RefreshMoney();
-        return;
-    }
     int coins = 0, diamonds = 0;
-    if (!TryUnpack(param, "参数错误：", coins, diamonds))
+    if (param.empty())
+        RefreshMoney();
+    else if (TryUnpack(param, "参数错误：", coins, diamonds))
+        AccountRewardAnim(coins, diamonds);
+    else
         return;
-    AccountRewardAnim(coins, diamonds);
+    if (characterTryButton)
+        characterTryButton->ShowAfter(Engine::Random::Range(6, 12));
 }
 
 void MainPanel::OnExit() {
+    // Its timer and loops would otherwise go on, and pile up, during the match.
+    if (characterTryButton)
+        characterTryButton->Cancel();
     MyViewBase::OnExit();
     for (MsgType t : kHandled)
         UnRegisterMsg(t);
@@ -121,6 +135,10 @@ void MainPanel::OnExit() {
 
 void MainPanel::OnResume() {
     gameObject().SetActive(true);
+    // A trial offer that fell due while a panel stood above comes again a little later.
+    if (characterTryButton && !characterTryButton->gameObject().activeSelf() &&
+        characterTryButton->timerTid == -1)
+        characterTryButton->ShowAfter(Engine::Random::Range(6, 12));
     if (homePage)
         homePage->Init(true);
     if (shopPage)
@@ -277,6 +295,8 @@ void MainPanel::RefreshMoney() {
     if (diamondCount)
         diamondCount->SetText(std::to_string(data.diamond));
     data.SaveMoney();
+    if (numberHint)
+        numberHint->SetNumber();
 }
 
 void MainPanel::CountUnlockCharacter() {

@@ -13,6 +13,8 @@
 namespace Tovu::UI {
 
 class AccountRewardItem;
+class AvailableUpgradeHint;
+class CharacterTryButton;
 class BottomToggle;
 class HomePage;
 class PageScroll;
@@ -26,7 +28,7 @@ class ShopPage;
 // "homePage", "shopPage", "settingPanel", "starTemplate", "coinTemplate", "diamondTemplate"
 // (objects with those components), "diamondCount", "coinCount" (objects with Texts),
 // "diamondIcon", "coinIcon", "starIcon" (objects), "freeCoinButton", "freeDiamondButton"
-// (objects with Buttons).
+// (objects with Buttons), "numberHint", "characterTryButton" (objects with those components).
 class MainPanel : public MyViewBase {
 public:
     std::vector<Engine::Ref<BottomToggle>> bottomToggleGroup;
@@ -38,6 +40,8 @@ public:
     Engine::Ref<ShopPage> shopPage;
     Engine::Ref<SettingPanel> settingPanel;
     Engine::Ref<Engine::UI::Button> freeCoinButton, freeDiamondButton;
+    Engine::Ref<AvailableUpgradeHint> numberHint;
+    Engine::Ref<CharacterTryButton> characterTryButton;
     bool isFirstIn = true;
 
     static constexpr int kHandlerCount = 14;

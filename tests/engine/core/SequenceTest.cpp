@@ -169,3 +169,23 @@ TEST(Sequence, AwaitingASceneOperationKeepsItAlive) {
     EXPECT_TRUE(l.done);
     EXPECT_GE(l.uses, 1);
 }
+
+namespace {
+Sequence Pause() {
+    co_await NextFrame();
+}
+}  // namespace
+
+// A sequence's frame is reused by the next sequence of its size once it has ended, never while
+// it is alive.
+TEST(SequenceFrames, AnEndedFrameIsReusedAndLiveOnesAreDistinct) {
+    Sequence::Handle first = Pause().Release();
+    Sequence::Handle second = Pause().Release();
+    EXPECT_NE(first.address(), second.address());
+    void* ended = second.address();
+    second.destroy();
+    Sequence::Handle third = Pause().Release();
+    EXPECT_EQ(third.address(), ended);
+    first.destroy();
+    third.destroy();
+}

@@ -14,8 +14,11 @@
 #include "core/MsgDispatcher.h"
 #include "core/Saturate.h"
 #include "db/DatabaseManager.h"
+#include "db/GameDataMan.h"
 #include "db/PropertiesHelper.h"
+#include "db/Shop.h"
 #include "engine/core/Application.h"
+#include "engine/core/Component.h"
 #include "engine/core/EngineComponents.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -24,6 +27,7 @@
 #include "flow/AutoplayRunner.h"
 #include "flow/GameComponents.h"
 #include "flow/GameMan.h"
+#include "flow/ShopTaps.h"
 #include "match/GamePlayComp.h"
 #include "match/SurvivorComp.h"
 #include "src/db/ProgressTestSupport.h"
@@ -159,7 +163,11 @@ TEST_F(AutoplayMatch, SoakEveryMatchEndsCleanly) {
         for (int i = 0; i < matches; ++i) {
             const int level = 1 + (i * 7) % levels;
             const char* side = i % 2 ? "hitman" : "survivor";
+            const int booked = DB::GameDataMan::Instance().gameCount;
             const MatchResult r = runner.PlayOne(1000 + static_cast<std::uint32_t>(i), level, side);
+            // Matches played on the other side first are booked, and the report says so.
+            EXPECT_EQ(DB::GameDataMan::Instance().gameCount - booked, 1 + r.otherSide)
+                << FormatLine(r, false);
             ASSERT_NE(r.result, "error") << FormatLine(r, false);
             EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
             EXPECT_EQ(r.level, level);
@@ -228,7 +236,9 @@ TEST_F(AutoplayMatch, ASaveWithEveryCounterAtTheTopPlaysOn) {
         const DB::GameDataMan& m = DB::GameDataMan::Instance();
         EXPECT_EQ(m.gameWin, kCountCap);
         EXPECT_EQ(m.gameCount, kCountCap);
-        EXPECT_EQ(m.coin, kCountCap);
+        // The pilot shops between matches: a visit's few upgrades at most, never past the cap.
+        EXPECT_LE(m.coin, kCountCap);
+        EXPECT_GT(m.coin, kCountCap - 20000);
         UI::UIManager::Instance().Reset();
         DB::DatabaseManager::Reopen();
     }
@@ -297,6 +307,113 @@ TEST_F(AutoplayMatch, TheSeatUsesItsCharactersSkillAndAnalyticsFollowItsSide) {
         }
         EXPECT_EQ(starts, kMatches);
     }
+}
+
+// Watches the balances every frame: a frame in which a character's level rose or a character
+// was gained must have cost exactly the table price, and no balance may go below zero.
+class EconomyWatch : public Engine::Component {
+public:
+    void Update() override {
+        const DB::GameDataMan* m = DB::GameDataMan::InstanceOrNull();
+        if (!m)
+            return;
+        EXPECT_GE(m->coin, 0);
+        EXPECT_GE(m->diamond, 0);
+        if (seen_) {
+            int coins = 0, diamonds = 0;
+            for (bool survivor : {true, false}) {
+                const DB::HeroLevelMap& now = survivor ? m->survivorDic : m->hitmanDic;
+                const DB::HeroLevelMap& before = survivor ? survivors_ : hitmen_;
+                for (const auto& [id, levels] : now) {
+                    const DB::Shop::Hero hero{survivor, id};
+                    auto old = before.find(id);
+                    if (old == before.end()) {
+                        diamonds += DB::Shop::DiamondPrice(*m, hero).value_or(0);
+                        ++gained;
+                        continue;
+                    }
+                    coins += Price(*m, hero, old->second.level1, levels.level1, true);
+                    coins += Price(*m, hero, old->second.level2, levels.level2, false);
+                }
+            }
+            if (coins > 0 || diamonds > 0) {
+                EXPECT_EQ(coin_ - m->coin, coins) << "an upgrade costs its table price";
+                EXPECT_EQ(diamond_ - m->diamond, diamonds) << "a character costs its price";
+                spentCoins += coins;
+            } else {
+                earnedCoins += m->coin - coin_;
+            }
+        }
+        seen_ = true;
+        coin_ = m->coin;
+        diamond_ = m->diamond;
+        survivors_ = m->survivorDic;
+        hitmen_ = m->hitmanDic;
+    }
+    // Sum of the SpeedCost or second-track cost columns of the levels from+1 .. to.
+    static int Price(const DB::GameDataMan& m, const DB::Shop::Hero& hero, int from, int to,
+                     bool speed) {
+        int total = 0;
+        auto& config = m.config();
+        const std::string id = std::to_string(hero.id);
+        for (int level = from + 1; level <= to; ++level) {
+            const std::string lv = std::to_string(level);
+            if (hero.isSurvivor) {
+                for (const auto* row : config.Data<Config::SurvivorLevel>().FindAll_Id(id))
+                    if (row->Level == lv)
+                        total += std::stoi(speed ? row->SpeedCost : row->CureTimeCost);
+            } else {
+                for (const auto* row : config.Data<Config::HitmanLevel>().FindAll_Id(id))
+                    if (row->Level == lv)
+                        total += std::stoi(speed ? row->SpeedCost : row->RadiusCost);
+            }
+        }
+        return total;
+    }
+    int spentCoins = 0;
+    int earnedCoins = 0;
+    int gained = 0;
+
+private:
+    bool seen_ = false;
+    int coin_ = 0, diamond_ = 0;
+    DB::HeroLevelMap survivors_, hitmen_;
+};
+
+// A rich save at level 10: between matches the pilot buys upgrades through the shop; each cost
+// its table price, the stored levels show them, and the coins are the start, less what was
+// spent, plus what the matches paid.
+TEST_F(AutoplayMatch, ThePilotSpendsBetweenMatchesAtTablePrices) {
+    TestSupport::TempDir data;
+    Engine::Application::SetPersistentDataPath(data.path());
+    DB::DatabaseManager::Reopen();
+    DB::GameDataMan::Instance().coin = 100000;
+    DB::GameDataMan::Instance().SaveAll();
+    DB::DatabaseManager::Reopen();
+    {
+        Engine::World world;
+        auto& watch = world.CreateObject("EconomyWatch").AddComponent<EconomyWatch>();
+        {
+            AutoplayRunner runner(world);
+            for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+                const MatchResult r = runner.PlayOne(seed, 10, "survivor");
+                EXPECT_TRUE(r.result == "win" || r.result == "lose") << FormatLine(r, false);
+            }
+        }
+        const DB::GameDataMan& m = DB::GameDataMan::Instance();
+        EXPECT_GT(watch.spentCoins, 0);
+        EXPECT_EQ(m.coin, 100000 - watch.spentCoins + watch.earnedCoins);
+        UI::UIManager::Instance().Reset();
+        DB::DatabaseManager::Reopen();
+    }
+    // The stored levels hold what was bought.
+    const DB::HeroLevelMap survivors = DB::PropertiesHelper::Instance().GetSurvivorDic();
+    const DB::HeroLevelMap hitmen = DB::PropertiesHelper::Instance().GetHitmanDic();
+    int levels = 0;
+    for (const auto* dic : {&survivors, &hitmen})
+        for (const auto& [id, l] : *dic)
+            levels += l.level1 + l.level2 - 2;
+    EXPECT_GE(levels, 2 * kBuysPerVisit) << "two visits of upgrades at least";
 }
 
 }  // namespace

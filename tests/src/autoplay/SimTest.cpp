@@ -10,8 +10,11 @@ namespace {
 
 TEST(MatchResult, JsonLinesRoundTripAndBadLinesAreNamed) {
     MatchResult r{17, 5, "hitman", "win", "alldead", 2, 4, 1, 63.25f, 1.5f};
+    r.otherSide = 2;
     auto back = ParseJsonLine(FormatLine(r, true));
     ASSERT_TRUE(back);
+    EXPECT_EQ(back->otherSide, 2);
+    EXPECT_NE(FormatLine(r, false).find("after 2 on the other side"), std::string::npos);
     EXPECT_EQ(back->seed, 17u);
     EXPECT_EQ(back->side, "hitman");
     EXPECT_EQ(back->reason, "alldead");

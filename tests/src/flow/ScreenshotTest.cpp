@@ -190,3 +190,49 @@ TEST_F(ScreenshotTest, TheHomeScreenItsSettingsAndTheRewardFlight) {
     EXPECT_GT(Colours(flight), 12);
     Save(flight, "home_reward_flight.png");
 }
+
+// The shop page of each side and its pop-ups, left in build/screenshots/ to look at.
+TEST_F(ScreenshotTest, ShopPageAndItsPopups) {
+    SetWins(5);
+    Model().coin = 1000;
+    Model().diamond = 120;
+    Model().survivorDic[1] = Tovu::DB::HeroLevelInfo(4, 2);
+    Model().SaveAll();
+    Launch();
+    Render(30);
+    ASSERT_TRUE(Click("Canvas/MainPanel/Bottom/ShopTab"));
+    Engine::Bitmap survivors = Render(60);
+    EXPECT_GT(Colours(survivors), 12);
+    Save(survivors, "shop_survivors.png");
+
+    ASSERT_TRUE(Click("Canvas/MainPanel/Pages/Content/ShopPage/TopToggle/SupervisorBtn"));
+    Engine::Bitmap hitmen = Render(40);
+    EXPECT_NE(Colours(hitmen), 0);
+    Save(hitmen, "shop_hitmen.png");
+
+    // A locked card: survivor 3 is sold for diamonds.
+    Tovu::MsgDispatcher::Send(Tovu::MsgType::OpenShopPanel);
+    Render(20);
+    Tovu::MsgDispatcher::Send(Tovu::MsgType::OnSelectCharacter, Tovu::Payload{3});
+    Save(Render(30), "shop_diamond_buy.png");
+
+    auto& ui = Tovu::UI::UIManager::Instance();
+    const struct {
+        const char* view;
+        Tovu::Payload param;
+        const char* file;
+    } popups[] = {{"FreeCoinPanel", {true}, "popup_free_coin.png"},
+                  {"NotEnoughMoneyPanel", {false}, "popup_not_enough.png"},
+                  {"RewardGetPanel", {1, 200, 2, 20}, "popup_reward.png"},
+                  {"CharacterTryPanel", {}, "popup_trial.png"},
+                  {"CharacterGetPanel", {3, true}, "popup_new_character.png"}};
+    for (const auto& p : popups) {
+        SCOPED_TRACE(p.view);
+        ui.ShowView(p.view, p.param);
+        Engine::Bitmap shot = Render(120);
+        EXPECT_GT(Colours(shot), 12);
+        Save(shot, p.file);
+        ui.HideView(p.view);
+        Render(30);
+    }
+}

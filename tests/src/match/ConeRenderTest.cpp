@@ -1,4 +1,5 @@
 // The hitman's view cone as the player sees it: rendered off screen from above, a wall cuts it.
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/platform/Input.h"
@@ -79,6 +80,15 @@ TEST(ConeRender, TheConeGlowsGreenOnTheFloorAndStopsAtAWall) {
             SavePng(shot, keep, nullptr);
 
         const float r = h.scanRadius;
+        // The mesh follows the rays: the one straight ahead ends on the wall's near face, the
+        // one through the survivor reaches the full radius.
+        auto rim = [&h](float degrees) {
+            return h.scanVector3s[static_cast<std::size_t>(std::lround(
+                                      2 * (degrees + static_cast<float>(h.angle / 2)))) +
+                                  1];
+        };
+        EXPECT_NEAR(rim(0).z, 2.8f, 0.05f);
+        EXPECT_NEAR(rim(0).x, 0, 1e-3);
         // Inside the cone beside the wall, and the floor well inside it further out.
         EXPECT_TRUE(Greenish(PixelAt(shot, cam, {-2.2f, 0, 4.5f})));
         EXPECT_TRUE(Greenish(PixelAt(shot, cam, {0.0f, 0, 1.8f})));
@@ -86,6 +96,14 @@ TEST(ConeRender, TheConeGlowsGreenOnTheFloorAndStopsAtAWall) {
         EXPECT_FALSE(Greenish(PixelAt(shot, cam, {0, 0, 4.2f})));
         EXPECT_FALSE(Greenish(PixelAt(shot, cam, {0, 0, -2.5f})));
         EXPECT_FALSE(Greenish(PixelAt(shot, cam, {r * 0.6f, 0, r * 0.2f})));
+
+        // A survivor beside the wall and inside the cone turns it red but does not shorten it.
+        w.Survivor(1, {1.6f, 0, 3.5f}, false);
+        RunLoop(w.world, backend, 2);
+        EXPECT_TRUE(h.SawSurvivorLastFrame());
+        const float toSurvivor = std::atan2(1.6f, 3.5f) * Mathf::Rad2Deg;
+        EXPECT_NEAR(glm::length(rim(toSurvivor)), r, 1e-3);
+        EXPECT_NEAR(rim(0).z, 2.8f, 0.05f);
     }
     Input::Instance().Reset();
 }

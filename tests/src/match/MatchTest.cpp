@@ -622,20 +622,38 @@ TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
     EXPECT_EQ(gp.queries.RandomBornPos(born, 0.5f), born);
     EXPECT_EQ(gp.queries.RandomBornPos(Vector3(500, 0, 500), 3), Vector3(0, 0, 0));
 
-    // Footprints: pooled, tinted by character id with the last colour past the list.
+    // Footprints: made when the match loads, tinted by character id with the last colour past
+    // the list, and back in the pool when they have faded.
+    const std::size_t filled = gp.pools.footPool.size();
+    ASSERT_GT(filled, 0u);
+    GameObject& foot = *gp.pools.footPool.back();
+    EXPECT_FALSE(foot.activeSelf());
     gp.pools.ShowFoot(a.transform(), 99);
-    ASSERT_FALSE(gp.transform().children().empty());
-    GameObject& foot = gp.transform().children().back()->gameObject();
+    EXPECT_EQ(gp.pools.footPool.size(), filled - 1);
+    EXPECT_TRUE(foot.activeSelf());
     ASSERT_NE(foot.GetComponent<FootComp>(), nullptr);
     EXPECT_EQ(foot.GetComponent<FootComp>()->color, gp.pools.footColors.back());
     EXPECT_NEAR(foot.transform().position().y, 0.15f, 1e-4);
     Step(3.2f);
     EXPECT_FALSE(foot.activeSelf());
-    ASSERT_EQ(gp.pools.footPool.size(), 1u);
+    ASSERT_EQ(gp.pools.footPool.size(), filled);
     gp.pools.ShowFoot(a.transform(), 1);
-    EXPECT_TRUE(gp.pools.footPool.empty());
     EXPECT_TRUE(foot.activeSelf());  // the same object again
     EXPECT_EQ(foot.GetComponent<FootComp>()->color, gp.pools.footColors.front());
+
+    // Effects too: a hit effect handed out and back is the same object, parked under the
+    // controller in between.
+    Engine::Ref<GameObject> hit(gp.pools.TakeEffect(gp.sp_damage, a.transform()));
+    ASSERT_TRUE(hit);
+    EXPECT_TRUE(hit->activeInHierarchy());
+    EXPECT_EQ(hit->transform().parent(), &a.transform());
+    GameObject* first = hit.get();
+    gp.pools.ReturnEffect(gp.sp_damage, hit);
+    EXPECT_FALSE(hit);
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_EQ(first->transform().parent(), &gp.transform());
+    Engine::Ref<GameObject> again(gp.pools.TakeEffect(gp.sp_damage, a.transform()));
+    EXPECT_EQ(again.get(), first);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // horizontal scroll, the coin and diamond bar with the settings on top, the two tabs below,
 // the tutorial masks and the templates of the flying reward icons.
 #include "tools/uigen/UiKit.h"
+#include "tools/uigen/screens/ShopScreen.h"
 
 #include <string>
 
@@ -199,7 +200,10 @@ List Side(const std::string& side, const std::string& title, const std::string& 
                      {"fieldOfView", 30}},
                     {{"type", "DrugMod"}, {"speed", 5}}}),
         Node(side + "CountDown",
-             {Rt({260, 40}, {x, 236}), Txt("试用中", 28, kGold, {.outline = kNavy})}, {}, false),
+             {Rt({260, 40}, {x, 236}),
+              Txt("试用中", 28, kGold, {.outline = kNavy}),
+              {{"type", "TryCountDown"}, {"isSurvivor", side == "Survivor"}}},
+             {}, false),
         Node(side + "Root",
              {Rt({260, 180}, {x, -290}),
               {{"type", "RoleRoot"},
@@ -282,18 +286,6 @@ Json HomePageNode() {
                 children);
 }
 
-// Until the shop comes, its page says so.
-Json ShopPageNode() {
-    return Node(
-        "ShopPage", {Rt({720, 1280}), {{"type", "ShopPage"}, {"sideText", "Card/Side"}}},
-        {Card("Card", {620, 640}, {0, 40}, kCard,
-              {Node("Title",
-                    {Rt({560, 80}, {0, 240}), Txt("角色商店", 52, kGold, {.outline = kNavy})}),
-               Node("Side", {Rt({560, 60}, {0, 160}), Txt("求生者", 36, kSoft)}),
-               Node("Body", {Rt({520, 260}, {0, -20}), Txt("角色展示、升级与解锁\n即将开放", 38,
-                                                           kWhite, {.wrap = true})})})});
-}
-
 Json Fly(const std::string& name, const std::string& sprite, int size) {
     return Node(name,
                 {Rt({size, size}),
@@ -334,7 +326,7 @@ void Write(const std::filesystem::path& ui) {
                            CurrencyBar("Diamond", "diamond", "FreeDiamondBtn", 40), Settings()});
     const Json bottom = Node(
         "Bottom", {Rt({720, 128}, {0, 0}, {0.5, 0}, {.pivot = {0.5, 0}}), Img(kBar, {.ray = true})},
-        {Tab("HomeTab", "主 页", 0, -180), Tab("ShopTab", "角 色", 1, 180)});
+        {Tab("HomeTab", "主 页", 0, -180), Tab("ShopTab", "角 色", 1, 180), UpgradeBadgeNode()});
     Json panel = Node(
         "MainPanel",
         {Stretch(),
@@ -354,10 +346,13 @@ void Write(const std::filesystem::path& ui) {
           {"shopPage", "Pages/Content/ShopPage"},
           {"settingPanel", "TopBar/Setting"},
           {"freeCoinButton", "TopBar/Coin/FreeCoinBtn"},
-          {"freeDiamondButton", "TopBar/Diamond/FreeDiamondBtn"}}},
+          {"freeDiamondButton", "TopBar/Diamond/FreeDiamondBtn"},
+          {"numberHint", "Bottom/NumberHint"},
+          {"characterTryButton", "CharacterTryButton"}}},
         {Node("Glow1", {Rt({900, 900}, {-300, 380}), Img("#3E4DA0", {.sprite = Sprite("glow")})}),
          Node("Glow2", {Rt({800, 800}, {320, -260}), Img("#3A66B0", {.sprite = Sprite("glow")})}),
-         pages, top, bottom, GuideMask("GuideMask1", 560, "点击开始游戏", 190, {150, -40}),
+         pages, top, bottom, TryButtonNode(),
+         GuideMask("GuideMask1", 560, "点击开始游戏", 190, {150, -40}),
          GuideMask("GuideMask2", 420, "点击领取段位奖励", -190, {130, -60}),
          Node("GuideGesture",
               {Rt({96, 96}, {0, 0}, {0.5, 0.5}, {.pivot = {0.2, 0.9}}),
