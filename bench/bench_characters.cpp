@@ -92,10 +92,10 @@ struct Hunt {
         auto& ctrl = world.CreateObject("GamePlay");
         ctrl.AddComponent<Parameters>();
         gp = &ctrl.AddComponent<GamePlayComp>();
-        gp->sp_speedUp = &Tmpl("templates/Effects/sp_speedUp");
+        gp->pools.sp_speedUp = &Tmpl("templates/Effects/sp_speedUp");
         gp->sp_dizziness = &Tmpl("templates/Effects/sp_dizziness");
-        gp->footTemplate = &Tmpl("templates/Match/Foot");
-        gp->footColors = {Color(1, 0.6f, 0.2f, 0.8f)};
+        gp->pools.footTemplate = &Tmpl("templates/Match/Foot");
+        gp->pools.footColors = {Color(1, 0.6f, 0.2f, 0.8f)};
         gp->gameState = GamePlayComp::STATE::HUNTER;
         gp->selfIsHitman = playerHunts;
         gp->FillEffectPools();

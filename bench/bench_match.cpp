@@ -113,7 +113,7 @@ void BM_HuntFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs) / static_cast<double>(state.iterations()));
     state.counters["survivors"] = static_cast<double>(gp.survivorComps.size());
-    state.counters["items"] = static_cast<double>(gp.itemList.size());
+    state.counters["items"] = static_cast<double>(gp.items.itemList.size());
     state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 BENCHMARK(BM_HuntFrame)->Unit(benchmark::kMicrosecond)->Iterations(1200)->Repetitions(3);

@@ -35,6 +35,8 @@ LogState& State() {
 
 spdlog::level::level_enum ToSpd(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug:
+            return spdlog::level::debug;
         case LogLevel::Info:
             return spdlog::level::info;
         case LogLevel::Warning:

@@ -9,13 +9,18 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // The engine log: information, warnings and errors go to stderr and, once a data folder is
-// known, to tovu.log in it. Failures are logged and the game carries on.
+// known, to tovu.log in it. Failures are logged and the game carries on. Debug lines (what fires
+// every key, advert load or animation) are for developers and shown only when asked for.
 namespace Log {
 void Write(LogLevel level, std::string_view message);
 
+template <class... Args>
+void Debug(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::Debug, fmt::format(f, std::forward<Args>(args)...));
+}
 template <class... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
@@ -34,7 +39,7 @@ void Error(fmt::format_string<Args...> f, Args&&... args) {
 void OpenFile(const std::filesystem::path& folder);
 // Stops writing to the log file (tests; the process closes it on exit).
 void CloseFile();
-// Lowest level written to stderr (the file always gets everything).
+// Lowest level written to stderr (information by default; the file takes information and up).
 void SetConsoleLevel(LogLevel level);
 void SetConsoleEnabled(bool enabled);
 // Counts since start; the soak runs check that no error was logged.

@@ -42,22 +42,25 @@ public:
     }
     bool HitmanInClone() const override { return game_.hitmanComp && game_.hitmanComp->inClone; }
     bool SFindHitman(const SurvivorAIComp& ai) override {
-        return game_.SFindHitman(ai.position(), ai.viewRadius());
+        return game_.queries.SFindHitman(ai.position(), ai.viewRadius());
     }
     GameObject* SFindDoor(const SurvivorAIComp& ai) override {
         DoorComp* door = nullptr;
-        return game_.SFindDoor(ai.position(), ai.viewRadius(), door) ? ObjectOf(door) : nullptr;
+        return game_.queries.SFindDoor(ai.position(), ai.viewRadius(), door) ? ObjectOf(door)
+                                                                             : nullptr;
     }
     GameObject* SFindBoxTrigger(const SurvivorAIComp& ai) override {
         BoxTriggerComp* box = nullptr;
-        return game_.SFindBoxTrigger(ai.position(), ai.viewRadius(), box) ? ObjectOf(box) : nullptr;
+        return game_.queries.SFindBoxTrigger(ai.position(), ai.viewRadius(), box) ? ObjectOf(box)
+                                                                                  : nullptr;
     }
     GameObject* SFindDeadSurvivor(const SurvivorAIComp& ai) override {
         SurvivorComp* s = nullptr;
-        return game_.SFindDeadSurvivor(ai.position(), ai.viewRadius(), s) ? ObjectOf(s) : nullptr;
+        return game_.queries.SFindDeadSurvivor(ai.position(), ai.viewRadius(), s) ? ObjectOf(s)
+                                                                                  : nullptr;
     }
     Vector3 RandomBornPos(const Vector3& curPos, float radius) override {
-        return game_.RandomBornPos(curPos, radius);
+        return game_.queries.RandomBornPos(curPos, radius);
     }
     void PlayOpenAnim(GameObject& box) override {
         if (auto* b = box.GetComponent<BoxTriggerComp>())
@@ -104,18 +107,21 @@ public:
     int DoorOpen() const override { return game_.doorOpen; }
     GameObject* HFindSurvivor(const HitmanAIComp& ai) override {
         SurvivorComp* s = nullptr;
-        return game_.HFindSurvivor(ai.position(), ai.viewRadius(), s) ? ObjectOf(s) : nullptr;
+        return game_.queries.HFindSurvivor(ai.position(), ai.viewRadius(), s) ? ObjectOf(s)
+                                                                              : nullptr;
     }
     GameObject* HFindDoor(const HitmanAIComp& ai) override {
         DoorComp* door = nullptr;
-        return game_.HFindDoor(ai.position(), ai.viewRadius(), door) ? ObjectOf(door) : nullptr;
+        return game_.queries.HFindDoor(ai.position(), ai.viewRadius(), door) ? ObjectOf(door)
+                                                                             : nullptr;
     }
     GameObject* HFindBoxTrigger(const HitmanAIComp& ai) override {
         BoxTriggerComp* box = nullptr;
-        return game_.HFindBoxTrigger(ai.position(), ai.viewRadius(), box) ? ObjectOf(box) : nullptr;
+        return game_.queries.HFindBoxTrigger(ai.position(), ai.viewRadius(), box) ? ObjectOf(box)
+                                                                                  : nullptr;
     }
     Vector3 RandomBornPos(const Vector3& curPos, float radius) override {
-        return game_.RandomBornPos(curPos, radius);
+        return game_.queries.RandomBornPos(curPos, radius);
     }
     int HitmanState() const override { return static_cast<int>(self_.hitmanState); }
     void PlayAnim(std::string_view stateName) override { self_.PlayAnim(stateName); }

@@ -13,52 +13,23 @@ namespace Tovu {
 
 using Engine::Vector3;
 
-namespace {
-HitmanAIComp::ContextFactory& Factory() {
-    static HitmanAIComp::ContextFactory factory;
-    return factory;
-}
-}  // namespace
-
-HitmanAIComp::HitmanAIComp() = default;
+HitmanAIComp::HitmanAIComp() : BotAIOf("hitman") {}
 HitmanAIComp::~HitmanAIComp() = default;
-
-void HitmanAIComp::SetContextFactory(ContextFactory factory) {
-    Factory() = std::move(factory);
-}
-
-void HitmanAIComp::Init(GamePlayComp& gamePlay, HitmanComp& hitmanComp) {
-    if (!Factory()) {
-        Engine::Log::Error("hitman AI of \"{}\": the AI hooks are not installed",
-                           gameObject().name());
-        return;
-    }
-    Init(Factory()(gamePlay, hitmanComp));
-}
 
 void HitmanAIComp::Init(std::unique_ptr<HitmanAIContext> context) {
     gameComp = std::move(context);
-    behaviourState = 0;
-    curStateHandle = nullptr;
-    curState_ = 0;
-    b1StateHandleDic[0] = std::make_unique<HitmanHandleB1Wander>();
-    for (int n = 1; n <= 10; ++n)
-        b1StateHandleDic[static_cast<std::size_t>(n)] =
-            std::make_unique<HitmanHandleB1Idle>(static_cast<float>(n));
-    b2StateHandleDic[0] = std::make_unique<HitmanHandleB2DoorWander>();
-    b2StateHandleDic[1] = std::make_unique<HitmanHandleB2BoxWander>();
-    b2StateHandleDic[2] = std::make_unique<HitmanHandleB2OtherReturn>();
-    b2StateHandleDic[3] = std::make_unique<HitmanHandleB2SurvivorChase>();
-    b2StateHandleDic[4] = std::make_unique<HitmanHandleB2SurvivorReturn>();
-    for (auto& h : b1StateHandleDic)
+    std::vector<std::unique_ptr<BotState>> b2;
+    auto add = [&](std::unique_ptr<IHitmanStateHandle> h) {
         h->Init(*this, *gameComp);
-    for (auto& h : b2StateHandleDic)
-        h->Init(*this, *gameComp);
-}
-
-void HitmanAIComp::AttachAI() {
-    if (gameComp)
-        AttachAI(gameComp->EntityRows());
+        b2.push_back(std::move(h));
+    };
+    add(std::make_unique<HitmanHandleB2DoorWander>());
+    add(std::make_unique<HitmanHandleB2BoxWander>());
+    add(std::make_unique<HitmanHandleB2OtherReturn>());
+    add(std::make_unique<HitmanHandleB2SurvivorChase>());
+    add(std::make_unique<HitmanHandleB2SurvivorReturn>());
+    // The hitman has no idle animation of its own: an idle bot keeps the last one.
+    Bind(*gameComp, std::move(b2), "");
 }
 
 void HitmanAIComp::AttachAI(const AIEntityRowList& entityRows) {
@@ -66,41 +37,17 @@ void HitmanAIComp::AttachAI(const AIEntityRowList& entityRows) {
     RefreshAIRow();
 }
 
-IHitmanStateHandle* HitmanAIComp::Handler(int state) const {
-    if (state >= WANDER && state <= IDLE10)
-        return b1StateHandleDic[static_cast<std::size_t>(state - WANDER)].get();
-    if (state >= DOOR_WANDER && state <= SURVIVOR_RETURN)
-        return b2StateHandleDic[static_cast<std::size_t>(state - DOOR_WANDER)].get();
-    return nullptr;
-}
-
 void HitmanAIComp::RefreshAIRow() {
     if (!gameComp)
         return;
-    const Config::AIEntity::Row* row =
-        AIMan::AIEntityRow(AIEntityRows, gameComp->DoorOpen(), Chased);
-    if (!row) {
-        if (!reportedNoRow_)
-            Engine::Log::Error(
-                "hitman AI of \"{}\": its entity set has no AIEntity row with DoorOpen {} and "
-                "Chased {}",
-                gameObject().name(), gameComp->DoorOpen(), Chased);
-        reportedNoRow_ = true;
+    const Config::AIEntity::Row* row = CurrentRow();
+    if (!row)
         return;
-    }
-    reportedNoRow_ = false;
     // Rows never change while the game runs: a row already read gives the same values.
     if (row == lastRow_)
         return;
     lastRow_ = row;
-    AIRows::Property p;
-    if (AIRows::ReadProperty(*row, p)) {
-        viewRadiusValue = p.viewRadius;
-        enemyTimer1 = p.enemy1;
-        enemyTimer2 = p.enemy2;
-        targetTimer1 = p.target1;
-        targetTimer2 = p.target2;
-    }
+    ReadProperty(*row);
     AIMan& man = AIMan::Instance();
     if (const auto* b1 = man.GetAIHitmanBehavior1ByID(row->Behavior1))
         AIRows::ReadBehaviour1(*b1, "AIHitmanBehavior1", b1WeightsList, totalB1Weights);
@@ -122,16 +69,6 @@ void HitmanAIComp::RefreshAIRow() {
     }
 }
 
-void HitmanAIComp::SwitchTo(int state) {
-    IHitmanStateHandle* next = Handler(state);
-    if (curStateHandle)
-        curStateHandle->Exit();
-    curStateHandle = next;
-    curState_ = state;
-    if (curStateHandle)
-        curStateHandle->Enter();
-}
-
 void HitmanAIComp::ChangeToB1State() {
     if (!gameComp)
         return;
@@ -146,10 +83,6 @@ void HitmanAIComp::ChangeToB2State(B2State b2State) {
     curEnemyTimer = enemyTimer2;
     curTargetTimer = targetTimer2;
     SwitchTo(b2State);
-}
-
-HitmanAIComp::B1State HitmanAIComp::RandomB1State() {
-    return static_cast<B1State>(AIRows::PickB1State(b1WeightsList, totalB1Weights));
 }
 
 void HitmanAIComp::HandleSurvivorTimer() {
@@ -185,21 +118,9 @@ void HitmanAIComp::HandleTargetTimer() {
         candidates[count++] = {DOOR_WANDER, Weight(DOOR_WANDER), door};
     if (Engine::GameObject* box = gameComp->HFindBoxTrigger(*this); box && Weight(BOX_WANDER) > 0)
         candidates[count++] = {BOX_WANDER, Weight(BOX_WANDER), box};
-    if (count == 0)
+    const Candidate* choice = PickByWeight(candidates, count);
+    if (!choice)
         return;
-    int total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += candidates[i].weight;
-    const int c = total > 0 ? Engine::Random::Range(0, total) : 0;
-    const Candidate* choice = &candidates[count - 1];
-    int sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        sum += candidates[i].weight;
-        if (sum >= c) {
-            choice = &candidates[i];
-            break;
-        }
-    }
     ChangeToB2State(choice->state);
     if (choice->state == DOOR_WANDER) {
         static_cast<HitmanHandleB2DoorWander*>(Handler(DOOR_WANDER))->InitDoorComp(*choice->object);
@@ -210,30 +131,12 @@ void HitmanAIComp::HandleTargetTimer() {
     }
 }
 
-Vector3 HitmanAIComp::position() const {
-    return gameObject().transform().position();
+void HitmanAIComp::Resume() {
+    gameComp->StopMove(false);
 }
 
-Vector3 HitmanAIComp::FindTarget() {
-    return AIRows::FindTarget(
-        position(), viewRadiusValue, gameComp->Agent(), scratchPath_,
-        [this](const Vector3& p, float r) { return gameComp->RandomBornPos(p, r); });
-}
-
-void HitmanAIComp::SetDestination(const Vector3& target) {
-    if (Engine::NavMeshAgent* agent = gameComp->Agent(); agent && agent->isActiveAndEnabled())
-        agent->SetDestination(target);
-}
-
-bool HitmanAIComp::Unstick(float delta) {
-    if (!stuck_.Apply(gameComp->Agent(), position(), delta))
-        return false;
-    ChangeToB1State();
-    return true;
-}
-
-void HitmanAIComp::Update() {
-    Tick(Engine::Time::deltaTime());
+void HitmanAIComp::Stop() {
+    gameComp->StopMove(true);
 }
 
 void HitmanAIComp::Tick(float frameTime) {

@@ -10,27 +10,15 @@ class HitmanAIComp;
 // Everything the hitman AI reads from and asks of its match and its hitman: the controller's
 // state and queries and the hitman operations it steers with. The match binds it to
 // GamePlayComp and HitmanComp. Boxes, gates and survivors are named by their objects.
-class HitmanAIContext {
+class HitmanAIContext : public BotContext {
 public:
-    virtual ~HitmanAIContext() = default;
-
-    virtual int GameState() const = 0;
-    virtual bool IsGameStart() const = 0;
-    virtual bool IsGameEnd() const = 0;
-    virtual int DoorOpen() const = 0;
     virtual Engine::GameObject* HFindSurvivor(const HitmanAIComp& ai) = 0;
     virtual Engine::GameObject* HFindDoor(const HitmanAIComp& ai) = 0;
     virtual Engine::GameObject* HFindBoxTrigger(const HitmanAIComp& ai) = 0;
-    virtual Engine::Vector3 RandomBornPos(const Engine::Vector3& curPos, float radius) = 0;
 
     virtual int HitmanState() const = 0;
-    virtual void PlayAnim(std::string_view stateName) = 0;
     // Stops or resumes the agent (nothing while it is disabled).
     virtual void StopMove(bool stop) = 0;
-    virtual bool IsMoveEnd() const = 0;
-    virtual Engine::NavMeshAgent* Agent() = 0;
-    // The roster's entity set for the AI hitman of this match.
-    virtual const AIEntityRowList& EntityRows() const = 0;
 };
 
 }  // namespace Tovu

@@ -10,38 +10,6 @@ namespace Tovu {
 
 using Engine::Vector3;
 
-void HitmanHandleB1Wander::Enter() {
-    gameComp->StopMove(false);
-    target = hitmanAIComp->FindTarget();
-    hitmanAIComp->SetDestination(target);
-    gameComp->PlayAnim("Run");
-}
-
-void HitmanHandleB1Wander::Update(float) {
-    if (AIFlatDistance(hitmanAIComp->position(), target) < 0.4f || gameComp->IsMoveEnd()) {
-        gameComp->StopMove(true);
-        hitmanAIComp->ChangeToB1State();
-    }
-}
-
-void HitmanHandleB1Wander::Exit() {
-    target = Vector3(0, 0, 0);
-}
-
-void HitmanHandleB1Idle::Enter() {
-    timer = TIMER;
-}
-
-void HitmanHandleB1Idle::Update(float delta) {
-    timer -= delta;
-    if (timer <= 0)
-        hitmanAIComp->ChangeToB1State();
-}
-
-void HitmanHandleB1Idle::Exit() {
-    timer = TIMER;
-}
-
 void HitmanHandleB2DoorWander::Enter() {
     doorComp.reset();
     targetPos = Vector3(0, 0, 0);
@@ -57,7 +25,7 @@ void HitmanHandleB2DoorWander::InitDoorComp(Engine::GameObject& door) {
     targetPos = wanderList[static_cast<std::size_t>(
         Engine::Random::Range(0, static_cast<int>(wanderList.size())))];
     gameComp->StopMove(false);
-    hitmanAIComp->SetDestination(targetPos);
+    ai->SetDestination(targetPos);
 }
 
 void HitmanHandleB2DoorWander::Update(float delta) {
@@ -71,7 +39,7 @@ void HitmanHandleB2DoorWander::Update(float delta) {
         targetPos = wanderList[static_cast<std::size_t>(
             Engine::Random::Range(0, static_cast<int>(wanderList.size())))];
         gameComp->StopMove(false);
-        hitmanAIComp->SetDestination(targetPos);
+        ai->SetDestination(targetPos);
     }
 }
 
@@ -100,12 +68,11 @@ void HitmanHandleB2BoxWander::MoveWander() {
     const float heading = Engine::Random::value() * 6.2831853f;
     const Vector3 b = box->transform().position();
     gameComp->StopMove(false);
-    hitmanAIComp->SetDestination(
-        Vector3(b.x + r * std::sin(heading), 0, b.z + r * std::cos(heading)));
+    ai->SetDestination(Vector3(b.x + r * std::sin(heading), 0, b.z + r * std::cos(heading)));
 }
 
 void HitmanHandleB2OtherReturn::Update(float) {
-    hitmanAIComp->ChangeToB1State();
+    ai->ChangeToB1State();
 }
 
 void HitmanHandleB2SurvivorChase::Enter() {
@@ -115,9 +82,9 @@ void HitmanHandleB2SurvivorChase::Enter() {
 void HitmanHandleB2SurvivorChase::Update(float delta) {
     randomTimer -= delta;
     Engine::GameObject* s = survivorComp.get();
-    if (!s || Engine::Vec3::Distance(s->transform().position(), hitmanAIComp->position()) >
-                  hitmanAIComp->viewRadius()) {
-        hitmanAIComp->ChangeToB1State();
+    if (!s ||
+        Engine::Vec3::Distance(s->transform().position(), ai->position()) > ai->viewRadius()) {
+        ai->ChangeToB1State();
     } else if (randomTimer < 0) {
         randomTimer = Engine::Random::Range(1.0f, 2.0f);
         ChangeTarget();
@@ -131,12 +98,12 @@ void HitmanHandleB2SurvivorChase::Exit() {
 void HitmanHandleB2SurvivorChase::ChangeTarget() {
     if (Engine::GameObject* s = survivorComp.get()) {
         gameComp->StopMove(false);
-        hitmanAIComp->SetDestination(s->transform().position());
+        ai->SetDestination(s->transform().position());
     }
 }
 
 void HitmanHandleB2SurvivorReturn::Update(float) {
-    hitmanAIComp->ChangeToB1State();
+    ai->ChangeToB1State();
 }
 
 }  // namespace Tovu

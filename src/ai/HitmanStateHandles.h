@@ -6,25 +6,6 @@
 
 namespace Tovu {
 
-class HitmanHandleB1Wander final : public IHitmanStateHandle {
-public:
-    void Enter() override;
-    void Update(float delta) override;
-    void Exit() override;
-    Engine::Vector3 target{0, 0, 0};
-};
-
-// Stands still for N seconds.
-class HitmanHandleB1Idle final : public IHitmanStateHandle {
-public:
-    explicit HitmanHandleB1Idle(float seconds) : TIMER(seconds), timer(seconds) {}
-    void Enter() override;
-    void Update(float delta) override;
-    void Exit() override;
-    const float TIMER;
-    float timer;
-};
-
 // Prowls between the wander points of a seen gate.
 class HitmanHandleB2DoorWander final : public IHitmanStateHandle {
 public:

@@ -15,55 +15,25 @@ namespace Tovu {
 
 using Engine::Vector3;
 
-namespace {
-SurvivorAIComp::ContextFactory& Factory() {
-    static SurvivorAIComp::ContextFactory factory;
-    return factory;
-}
-}  // namespace
-
-SurvivorAIComp::SurvivorAIComp() = default;
+SurvivorAIComp::SurvivorAIComp() : BotAIOf("survivor") {}
 SurvivorAIComp::~SurvivorAIComp() = default;
-
-void SurvivorAIComp::SetContextFactory(ContextFactory factory) {
-    Factory() = std::move(factory);
-}
-
-void SurvivorAIComp::Init(GamePlayComp& gamePlayComp, SurvivorComp& survivorComp) {
-    if (!Factory()) {
-        Engine::Log::Error("survivor AI of \"{}\": the AI hooks are not installed",
-                           gameObject().name());
-        return;
-    }
-    Init(Factory()(gamePlayComp, survivorComp));
-}
-
-void SurvivorAIComp::AttachAI() {
-    if (gameComp)
-        AttachAI(gameComp->EntityRows());
-}
 
 void SurvivorAIComp::Init(std::unique_ptr<SurvivorAIContext> context) {
     gameComp = std::move(context);
-    behaviourState = 0;
-    curStateHandle = nullptr;
-    curState_ = 0;
-    b1StateHandleDic[0] = std::make_unique<SurvivorHandleB1Wander>();
-    for (int n = 1; n <= 10; ++n)
-        b1StateHandleDic[static_cast<std::size_t>(n)] =
-            std::make_unique<SurvivorHandleB1Idle>(static_cast<float>(n));
-    b2StateHandleDic[0] = std::make_unique<SurvivorHandleB2DoorWander>();
-    b2StateHandleDic[1] = std::make_unique<SurvivorHandleB2DoorEscape>();
-    b2StateHandleDic[2] = std::make_unique<SurvivorHandleB2BoxTrigger>();
-    b2StateHandleDic[3] = std::make_unique<SurvivorHandleB2SurvivorCure>();
-    b2StateHandleDic[4] = std::make_unique<SurvivorHandleB2OtherReturn>();
-    b2StateHandleDic[5] = std::make_unique<SurvivorHandleB2HitmanEscape>();
-    b2StateHandleDic[6] = std::make_unique<SurvivorHandleB2HitmanProvoke>();
-    b2StateHandleDic[7] = std::make_unique<SurvivorHandleB2HitmanReturn>();
-    for (auto& h : b1StateHandleDic)
+    std::vector<std::unique_ptr<BotState>> b2;
+    auto add = [&](std::unique_ptr<ISurvivorStateHandle> h) {
         h->Init(*this, *gameComp);
-    for (auto& h : b2StateHandleDic)
-        h->Init(*this, *gameComp);
+        b2.push_back(std::move(h));
+    };
+    add(std::make_unique<SurvivorHandleB2DoorWander>());
+    add(std::make_unique<SurvivorHandleB2DoorEscape>());
+    add(std::make_unique<SurvivorHandleB2BoxTrigger>());
+    add(std::make_unique<SurvivorHandleB2SurvivorCure>());
+    add(std::make_unique<SurvivorHandleB2OtherReturn>());
+    add(std::make_unique<SurvivorHandleB2HitmanEscape>());
+    add(std::make_unique<SurvivorHandleB2HitmanProvoke>());
+    add(std::make_unique<SurvivorHandleB2HitmanReturn>());
+    Bind(*gameComp, std::move(b2), "Idle");
 }
 
 void SurvivorAIComp::AttachAI(const AIEntityRowList& entityRows) {
@@ -72,50 +42,21 @@ void SurvivorAIComp::AttachAI(const AIEntityRowList& entityRows) {
     ChangeToB1State();
 }
 
-ISurvivorStateHandle* SurvivorAIComp::Handler(int state) const {
-    if (state >= WANDER && state <= IDLE10)
-        return b1StateHandleDic[static_cast<std::size_t>(state - WANDER)].get();
-    if (state >= DOOR_WANDER && state <= HITMAN_RETURN)
-        return b2StateHandleDic[static_cast<std::size_t>(state - DOOR_WANDER)].get();
-    return nullptr;
-}
-
 void SurvivorAIComp::RefreshAIRow() {
     if (!gameComp)
         return;
-    const Config::AIEntity::Row* row =
-        AIMan::AIEntityRow(AIEntityRows, gameComp->DoorOpen(), Chased);
-    if (!row) {
-        // Keep the last values; say so once rather than every frame.
-        if (!reportedNoRow_)
-            Engine::Log::Error(
-                "survivor AI of \"{}\": its entity set has no AIEntity row with DoorOpen {} and "
-                "Chased {}",
-                gameObject().name(), gameComp->DoorOpen(), Chased);
-        reportedNoRow_ = true;
+    const Config::AIEntity::Row* row = CurrentRow();
+    if (!row)
         return;
-    }
-    reportedNoRow_ = false;
     // Rows never change while the game runs, so a row already read gives the same values; only
     // the clone scaling of the hitman weights depends on the moment.
     if (row != lastRow_) {
         lastRow_ = row;
-        InitAIProperty(*row);
+        ReadProperty(*row);
         InitBehavior1(*row);
         behaviour2_ = nullptr;
     }
     InitBehavior2(*row);
-}
-
-void SurvivorAIComp::InitAIProperty(const Config::AIEntity::Row& row) {
-    AIRows::Property p;
-    if (!AIRows::ReadProperty(row, p))
-        return;
-    viewRadiusValue = p.viewRadius;
-    enemyTimer1 = p.enemy1;
-    enemyTimer2 = p.enemy2;
-    targetTimer1 = p.target1;
-    targetTimer2 = p.target2;
 }
 
 void SurvivorAIComp::InitBehavior1(const Config::AIEntity::Row& row) {
@@ -156,16 +97,6 @@ void SurvivorAIComp::InitBehavior2(const Config::AIEntity::Row& row) {
         b2HitmanWeightsList[1] *= gameComp->H3Rate();
     }
     totalB2HitmanWeights = b2HitmanWeightsList[0] + b2HitmanWeightsList[1] + b2HitmanWeightsList[2];
-}
-
-void SurvivorAIComp::SwitchTo(int state) {
-    ISurvivorStateHandle* next = Handler(state);
-    if (curStateHandle)
-        curStateHandle->Exit();
-    curStateHandle = next;
-    curState_ = state;
-    if (curStateHandle)
-        curStateHandle->Enter();
 }
 
 void SurvivorAIComp::ChangeToB1State() {
@@ -209,10 +140,6 @@ void SurvivorAIComp::ChangeToB2HitmanState() {
     gameComp->LeaveCure();
 }
 
-SurvivorAIComp::B1State SurvivorAIComp::RandomB1State() {
-    return static_cast<B1State>(AIRows::PickB1State(b1WeightsList, totalB1Weights));
-}
-
 SurvivorAIComp::B2State SurvivorAIComp::RandomB2HitmanState() {
     RefreshAIRow();
     const float r = Engine::Random::Range(0.0f, std::max(0.0f, totalB2HitmanWeights));
@@ -247,22 +174,9 @@ void SurvivorAIComp::HandleTargetTimer() {
     const B2State gate = gameComp->DoorOpen() == 1 ? DOOR_ESCAPE : DOOR_WANDER;
     if (Engine::GameObject* door = gameComp->SFindDoor(*this); door && weight(gate) > 0)
         candidates[count++] = {gate, weight(gate), door};
-    if (count == 0)
+    const Candidate* choice = PickByWeight(candidates, count);
+    if (!choice)
         return;
-
-    int total = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        total += candidates[i].weight;
-    const int c = total > 0 ? Engine::Random::Range(0, total) : 0;
-    const Candidate* choice = &candidates[count - 1];
-    int sum = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        sum += candidates[i].weight;
-        if (sum >= c) {
-            choice = &candidates[i];
-            break;
-        }
-    }
 
     if (choice->state == OTHER_RETURN) {
         curTargetTimer = targetTimer1;
@@ -271,7 +185,7 @@ void SurvivorAIComp::HandleTargetTimer() {
         return;
     }
     ChangeToB2TargetState(choice->state);
-    ISurvivorStateHandle* h = Handler(choice->state);
+    BotState* h = Handler(choice->state);
     switch (choice->state) {
         case DOOR_WANDER:
             static_cast<SurvivorHandleB2DoorWander*>(h)->InitDoorComp(*choice->object);
@@ -295,16 +209,6 @@ void SurvivorAIComp::HandleHitmanTimer() {
         ChangeToB2HitmanState();
 }
 
-Vector3 SurvivorAIComp::position() const {
-    return gameObject().transform().position();
-}
-
-Vector3 SurvivorAIComp::FindTarget() {
-    return AIRows::FindTarget(
-        position(), viewRadiusValue, gameComp->Agent(), scratchPath_,
-        [this](const Vector3& p, float r) { return gameComp->RandomBornPos(p, r); });
-}
-
 void SurvivorAIComp::Resume() {
     if (Engine::NavMeshAgent* agent = gameComp->Agent())
         agent->isStopped = false;
@@ -313,22 +217,6 @@ void SurvivorAIComp::Resume() {
 void SurvivorAIComp::Stop() {
     if (Engine::NavMeshAgent* agent = gameComp->Agent())
         agent->isStopped = true;
-}
-
-void SurvivorAIComp::SetDestination(const Vector3& target) {
-    if (Engine::NavMeshAgent* agent = gameComp->Agent(); agent && agent->isActiveAndEnabled())
-        agent->SetDestination(target);
-}
-
-bool SurvivorAIComp::Unstick(float delta) {
-    if (!stuck_.Apply(gameComp->Agent(), position(), delta))
-        return false;
-    ChangeToB1State();
-    return true;
-}
-
-void SurvivorAIComp::Update() {
-    Tick(Engine::Time::deltaTime());
 }
 
 void SurvivorAIComp::Tick(float frameTime) {

@@ -2,13 +2,11 @@
 #include <string_view>
 #include <vector>
 
-#include "config/tables/AIEntity.h"
+#include "ai/BotAIComp.h"
 #include "engine/core/Math.h"
-#include "match/MatchSetup.h"
 
 namespace Engine {
 class GameObject;
-class NavMeshAgent;
 }  // namespace Engine
 
 namespace Tovu {
@@ -31,15 +29,9 @@ inline constexpr int kHitmanMove = 1;
 // match controller's state and queries, the box it opens, the survivor operations it steers
 // with. The match binds it to GamePlayComp and SurvivorComp. Boxes, gates and survivors are
 // named by their objects.
-class SurvivorAIContext {
+class SurvivorAIContext : public BotContext {
 public:
-    virtual ~SurvivorAIContext() = default;
-
     // The match.
-    virtual int GameState() const = 0;
-    virtual bool IsGameStart() const = 0;
-    virtual bool IsGameEnd() const = 0;
-    virtual int DoorOpen() const = 0;
     virtual float H3Rate() const = 0;
     virtual bool HasHitman() const = 0;
     virtual Engine::Vector3 HitmanPosition() const = 0;
@@ -49,20 +41,13 @@ public:
     virtual Engine::GameObject* SFindDoor(const SurvivorAIComp& ai) = 0;
     virtual Engine::GameObject* SFindBoxTrigger(const SurvivorAIComp& ai) = 0;
     virtual Engine::GameObject* SFindDeadSurvivor(const SurvivorAIComp& ai) = 0;
-    virtual Engine::Vector3 RandomBornPos(const Engine::Vector3& curPos, float radius) = 0;
     virtual void PlayOpenAnim(Engine::GameObject& box) = 0;
 
     // The bot's own survivor.
     virtual int SurvivorState() const = 0;
     virtual void SetSurvivorState(int state) = 0;
-    virtual bool IsMoveEnd() const = 0;
-    virtual void PlayAnim(std::string_view stateName) = 0;
     virtual void LeaveCure() = 0;
     virtual void AddOwnKey() = 0;
-    // Null when the character has none (the AI then does not move it).
-    virtual Engine::NavMeshAgent* Agent() = 0;
-    // The entity set of the bot's roster identity.
-    virtual const AIEntityRowList& EntityRows() const = 0;
 
     // A fallen team-mate.
     virtual bool HasCurer(Engine::GameObject& fallen) const = 0;

@@ -23,43 +23,6 @@ float AIFlatDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-// B1 Wander
-
-void SurvivorHandleB1Wander::Enter() {
-    survivorAIComp->Resume();
-    target = survivorAIComp->FindTarget();
-    survivorAIComp->SetDestination(target);
-    gameComp->PlayAnim("Run");
-}
-
-void SurvivorHandleB1Wander::Update(float) {
-    if (AIFlatDistance(survivorAIComp->position(), target) < 0.4f || gameComp->IsMoveEnd()) {
-        survivorAIComp->Stop();
-        survivorAIComp->ChangeToB1State();
-    }
-}
-
-void SurvivorHandleB1Wander::Exit() {
-    target = Vector3(0, 0, 0);
-}
-
-// B1 IdleN: idle states leave the agent as it is.
-
-void SurvivorHandleB1Idle::Enter() {
-    timer = TIMER;
-    gameComp->PlayAnim("Idle");
-}
-
-void SurvivorHandleB1Idle::Update(float delta) {
-    timer -= delta;
-    if (timer <= 0)
-        survivorAIComp->ChangeToB1State();
-}
-
-void SurvivorHandleB1Idle::Exit() {
-    timer = TIMER;
-}
-
 // B2 DoorWander
 
 void SurvivorHandleB2DoorWander::Enter() {
@@ -74,8 +37,8 @@ void SurvivorHandleB2DoorWander::InitDoorComp(Engine::GameObject& door) {
         return;  // a gate without wander points: stay where the bot is
     randIdx = Engine::Random::Range(0, static_cast<int>(wanderList.size()));
     targetPos = wanderList[static_cast<std::size_t>(randIdx)];
-    survivorAIComp->Resume();
-    survivorAIComp->SetDestination(targetPos);
+    ai->Resume();
+    ai->SetDestination(targetPos);
 }
 
 void SurvivorHandleB2DoorWander::Update(float delta) {
@@ -88,8 +51,8 @@ void SurvivorHandleB2DoorWander::Update(float delta) {
             return;
         randIdx = Engine::Random::Range(0, static_cast<int>(wanderList.size()));
         targetPos = wanderList[static_cast<std::size_t>(randIdx)];
-        survivorAIComp->Resume();
-        survivorAIComp->SetDestination(targetPos);
+        ai->Resume();
+        ai->SetDestination(targetPos);
     }
 }
 
@@ -111,13 +74,13 @@ void SurvivorHandleB2DoorEscape::InitDoorComp(Engine::GameObject& door) {
         return;
     targetPos = targetList[static_cast<std::size_t>(
         Engine::Random::Range(0, static_cast<int>(targetList.size())))];
-    survivorAIComp->Resume();
-    survivorAIComp->SetDestination(targetPos);
+    ai->Resume();
+    ai->SetDestination(targetPos);
 }
 
 void SurvivorHandleB2DoorEscape::Update(float) {
-    if (!targetList.empty() && AIFlatDistance(survivorAIComp->position(), targetPos) < 0.2f)
-        survivorAIComp->isWin = true;
+    if (!targetList.empty() && AIFlatDistance(ai->position(), targetPos) < 0.2f)
+        ai->isWin = true;
 }
 
 void SurvivorHandleB2DoorEscape::Exit() {
@@ -129,8 +92,8 @@ void SurvivorHandleB2DoorEscape::Exit() {
 void SurvivorHandleB2BoxTrigger::InitBoxTriggerComp(Engine::GameObject& box) {
     boxTriggerComp = &box;
     isMoving = true;
-    survivorAIComp->Resume();
-    survivorAIComp->SetDestination(box.transform().position());
+    ai->Resume();
+    ai->SetDestination(box.transform().position());
 }
 
 void SurvivorHandleB2BoxTrigger::Update(float) {
@@ -139,15 +102,15 @@ void SurvivorHandleB2BoxTrigger::Update(float) {
     Engine::GameObject* box = boxTriggerComp.get();
     if (!box) {  // the box went away while the bot walked to it
         isMoving = false;
-        survivorAIComp->ChangeToB1State();
+        ai->ChangeToB1State();
         return;
     }
-    if (AIFlatDistance(survivorAIComp->position(), box->transform().position()) < 1.2f ||
+    if (AIFlatDistance(ai->position(), box->transform().position()) < 1.2f ||
         gameComp->IsMoveEnd()) {
         isMoving = false;
         gameComp->PlayOpenAnim(*box);
         gameComp->AddOwnKey();
-        survivorAIComp->ChangeToB1State();
+        ai->ChangeToB1State();
     }
 }
 
@@ -161,8 +124,8 @@ void SurvivorHandleB2SurvivorCure::Enter() {
 void SurvivorHandleB2SurvivorCure::InitSurvivorComp(Engine::GameObject& fallen) {
     survivorComp = &fallen;
     targetPos = fallen.transform().position();
-    survivorAIComp->Resume();
-    survivorAIComp->SetDestination(targetPos);
+    ai->Resume();
+    ai->SetDestination(targetPos);
     inMoving = true;
 }
 
@@ -172,13 +135,13 @@ void SurvivorHandleB2SurvivorCure::Update(float) {
     Engine::GameObject* fallen = survivorComp.get();
     if (!fallen) {
         inMoving = false;
-        survivorAIComp->ChangeToB1State();
+        ai->ChangeToB1State();
         return;
     }
-    if (AIFlatDistance(survivorAIComp->position(), targetPos) < 0.3f) {
+    if (AIFlatDistance(ai->position(), targetPos) < 0.3f) {
         inMoving = false;
         if (gameComp->HasCurer(*fallen)) {
-            survivorAIComp->ChangeToB1State();
+            ai->ChangeToB1State();
             return;
         }
         gameComp->SetSurvivorState(AIStates::kSurvivorStartCure);
@@ -195,7 +158,7 @@ void SurvivorHandleB2SurvivorCure::Exit() {
 // B2 OtherReturn
 
 void SurvivorHandleB2OtherReturn::Update(float) {
-    survivorAIComp->ChangeToB1State();
+    ai->ChangeToB1State();
 }
 
 // B2 HitmanEscape
@@ -205,23 +168,21 @@ void SurvivorHandleB2HitmanEscape::Enter() {
 }
 
 void SurvivorHandleB2HitmanEscape::ChangeTarget() {
-    const Vector3 pos = survivorAIComp->position();
+    const Vector3 pos = ai->position();
     const Vector3 d =
         Engine::Vec3::Normalized(Engine::Vec3::Flat(pos - gameComp->HitmanPosition()));
     // Signed angle about the up axis from (0, 0, 1) to d.
     const float theta = std::atan2(d.x, d.z) * 57.29578f;
     const float phi = (theta + static_cast<float>(Engine::Random::Range(-120, 121))) * 0.01745329f;
-    const float r = survivorAIComp->viewRadius();
-    survivorAIComp->Resume();
-    survivorAIComp->SetDestination(
-        Vector3(pos.x + r * std::sin(phi), 0, pos.z + r * std::cos(phi)));
+    const float r = ai->viewRadius();
+    ai->Resume();
+    ai->SetDestination(Vector3(pos.x + r * std::sin(phi), 0, pos.z + r * std::cos(phi)));
 }
 
 void SurvivorHandleB2HitmanEscape::Update(float) {
     if (!gameComp->HasHitman() ||
-        Engine::Vec3::Distance(survivorAIComp->position(), gameComp->HitmanPosition()) >
-            survivorAIComp->viewRadius()) {
-        survivorAIComp->ChangeToB1State();
+        Engine::Vec3::Distance(ai->position(), gameComp->HitmanPosition()) > ai->viewRadius()) {
+        ai->ChangeToB1State();
     } else if (gameComp->IsMoveEnd()) {
         ChangeTarget();
     }
@@ -230,29 +191,29 @@ void SurvivorHandleB2HitmanEscape::Update(float) {
 // B2 HitmanProvoke
 
 void SurvivorHandleB2HitmanProvoke::Enter() {
-    survivorAIComp->Resume();
-    survivorAIComp->SetDestination(gameComp->HitmanPosition());
+    ai->Resume();
+    ai->SetDestination(gameComp->HitmanPosition());
 }
 
 void SurvivorHandleB2HitmanProvoke::Update(float) {
     if (!gameComp->HasHitman()) {
-        survivorAIComp->Stop();
-        survivorAIComp->ChangeToB1State();
+        ai->Stop();
+        ai->ChangeToB1State();
         return;
     }
-    const float d = Engine::Vec3::Distance(survivorAIComp->position(), gameComp->HitmanPosition());
-    if (d < 0.6f * survivorAIComp->viewRadius()) {
-        survivorAIComp->Stop();
+    const float d = Engine::Vec3::Distance(ai->position(), gameComp->HitmanPosition());
+    if (d < 0.6f * ai->viewRadius()) {
+        ai->Stop();
     } else if (d > gameComp->HitmanScanRadius()) {
-        survivorAIComp->Stop();
-        survivorAIComp->ChangeToB1State();
+        ai->Stop();
+        ai->ChangeToB1State();
     }
 }
 
 // B2 HitmanReturn: registered for completeness; 108 is handled inside ChangeToB2HitmanState.
 
 void SurvivorHandleB2HitmanReturn::Update(float) {
-    survivorAIComp->ChangeToB1State();
+    ai->ChangeToB1State();
 }
 
 }  // namespace Tovu

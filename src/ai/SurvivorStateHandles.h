@@ -10,25 +10,6 @@ class GameObject;
 
 namespace Tovu {
 
-class SurvivorHandleB1Wander final : public ISurvivorStateHandle {
-public:
-    void Enter() override;
-    void Update(float delta) override;
-    void Exit() override;
-    Engine::Vector3 target{0, 0, 0};
-};
-
-// Stands still for N seconds.
-class SurvivorHandleB1Idle final : public ISurvivorStateHandle {
-public:
-    explicit SurvivorHandleB1Idle(float seconds) : TIMER(seconds), timer(seconds) {}
-    void Enter() override;
-    void Update(float delta) override;
-    void Exit() override;
-    const float TIMER;
-    float timer;
-};
-
 // Loiters between the wander points of a seen gate while the gates are shut.
 class SurvivorHandleB2DoorWander final : public ISurvivorStateHandle {
 public:

@@ -94,8 +94,8 @@ TimeInvoke& TimeInvoke::Instance() {
         if (Engine::Scene* main = world.GetScene("Main"))
             world.SetActiveScene(*main);
         auto& go = world.CreateObject("TimeInvoke");
-        Engine::Log::Info("TimeInvoke created on first use in scene {}",
-                          world.activeScene().name());
+        Engine::Log::Debug("TimeInvoke created on first use in scene {}",
+                           world.activeScene().name());
         world.SetActiveScene(previous);
         go.AddComponent<TimeInvoke>();
     }

@@ -41,7 +41,7 @@ DatabaseManager::DatabaseManager()
 }
 
 void DatabaseManager::Init() {
-    Engine::Log::Info("DatabaseManager DB is ready.");
+    Engine::Log::Debug("DatabaseManager DB is ready.");
 }
 
 void DatabaseManager::ExecuteUpdate(std::string_view query, const DbParams& parameters) {

@@ -204,8 +204,7 @@ private:
     enum class Side { Hitman, Survivor };
     // Runs `save` as one transaction. Only the outermost save of a nest reports a storage
     // failure (logged, the model kept as unsaved, a retry armed); it never reaches the caller.
-    template <class F>
-    void Atomically(F&& save);
+    void Atomically(const std::function<void()>& save);
     void ArmSaveRetry();
     void WriteAll();
     void ReadIntegers();

@@ -1,7 +1,5 @@
 #include "flow/GameMan.h"
 
-#include <charconv>
-
 #include "config/ConfigMan.h"
 #include "core/Saturate.h"
 #include "db/DatabaseManager.h"
@@ -226,18 +224,9 @@ Payload GameMan::HudCallbacks() {
 }
 
 void GameMan::GameSceneStart(std::string_view levelName) {
-    if (const Config::Level::Row* row = setup_.levelRow) {
-        int colorIdx = 0;
-        const std::string& s = row->ColorIdx;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), colorIdx);
-        if (ec != std::errc{} || end != s.data() + s.size()) {
-            Engine::Log::Error("Level row {}: ColorIdx \"{}\" is not an integer; scheme 0 used",
-                               row->level, s);
-            colorIdx = 0;
-        }
+    if (setup_.levelRow)
         if (MaterialsManager* m = MaterialsManager::Instance())
-            lastColorIdx_ = m->ResetMatColor(colorIdx);
-    }
+            lastColorIdx_ = m->ResetMatColor(setup_.colorIdx);
     curLevelName = std::string(levelName);
     if (IMatchController* c = Controller())
         c->GameSceneStart(levelName, setup_);

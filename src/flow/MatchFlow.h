@@ -6,8 +6,9 @@
 namespace Tovu {
 
 // What the scene flow drives in a loaded level: the match controller's start and the three
-// callbacks the HUD hands back to it. The level's controller installs itself here when it is
-// created and removes itself when it goes, so the flow reaches whichever level is loaded.
+// callbacks the HUD hands back to it. Without a controller installed here the flow drives the
+// level's GamePlayComp; a stand-in installed here (the flow tests' scripted level) takes its
+// place while it lives.
 class IMatchController {
 public:
     virtual ~IMatchController() = default;

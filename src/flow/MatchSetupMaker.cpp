@@ -1,11 +1,14 @@
 #include "flow/MatchSetupMaker.h"
 
 #include <charconv>
+#include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "ai/AIMan.h"
 #include "config/ConfigMan.h"
 #include "db/GameDataMan.h"
+#include "engine/core/Log.h"
 
 namespace Tovu {
 
@@ -18,6 +21,27 @@ int LeadingInt(std::string_view text, int fallback) {
     return r.ec == std::errc() ? v : fallback;
 }
 
+// The leading number of a Level cell, else `fallback` (the tables check names a bad cell).
+float LeadingFloat(const std::string& text, float fallback) {
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    return end != text.c_str() ? v : fallback;
+}
+
+void ReadLevelRow(const Config::Level::Row& row, MatchSetup& setup) {
+    setup.mapName = row.MapName;
+    setup.hitmanRate = LeadingFloat(row.HitmanRate, 0);
+    setup.bananaWeight = LeadingFloat(row.Banana, 0);
+    setup.shoesWeight = LeadingFloat(row.Shoes, 0);
+    const std::string& s = row.ColorIdx;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), setup.colorIdx);
+    if (ec != std::errc{} || end != s.data() + s.size()) {
+        Engine::Log::Error("Level row {}: ColorIdx \"{}\" is not an integer; scheme 0 used",
+                           row.level, s);
+        setup.colorIdx = 0;
+    }
+}
+
 }  // namespace
 
 MatchSetup MakeMatchSetup(const MatchParams& params, int level) {
@@ -28,7 +52,7 @@ MatchSetup MakeMatchSetup(const MatchParams& params, int level) {
     setup.levelRow = config.LevelRow(level);
     setup.tutorial = config.TutorialFor(level);
     if (setup.levelRow)
-        setup.mapName = setup.levelRow->MapName;
+        ReadLevelRow(*setup.levelRow, setup);
 
     const DB::GameDataMan& data = DB::GameDataMan::Instance();
     setup.survivorTrial =

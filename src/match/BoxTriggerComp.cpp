@@ -52,7 +52,7 @@ Engine::Sequence BoxTriggerComp::OpenSequence(bool isPlayer) {
 
     co_await Engine::Wait(0.2);
     if (hasKey && gamePlayComp) {
-        effect_ = gamePlayComp->TakeEffect(gamePlayComp->sp_triggerBox, transform());
+        effect_ = gamePlayComp->pools.TakeEffect(gamePlayComp->sp_triggerBox, transform());
         if (effect_)
             effect_->transform().SetLocalPosition({0, 0.6f, 0});
     }
@@ -69,7 +69,7 @@ Engine::Sequence BoxTriggerComp::OpenSequence(bool isPlayer) {
 
     co_await Engine::Wait(0.5);
     if (hasKey && gamePlayComp)
-        gamePlayComp->ReturnEffect(gamePlayComp->sp_triggerBox, effect_);
+        gamePlayComp->pools.ReturnEffect(gamePlayComp->sp_triggerBox, effect_);
     gameObject().SetActive(false);
 }
 

@@ -4,6 +4,8 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Instantiate.h"
+#include "engine/core/World.h"
 
 namespace Tovu::Looks {
 
@@ -14,6 +16,22 @@ Engine::Animator* FindAnimator(Engine::GameObject& root) {
 void CrossFade(Engine::Animator* animator, std::string_view state, float seconds) {
     if (animator)
         animator->CrossFade(state, seconds);
+}
+
+Engine::GameObject* SpawnAt(const Engine::Template* effect, const Engine::Vector3& where,
+                            float scale, Engine::Transform* parent) {
+    if (!effect)
+        return nullptr;
+    Engine::GameObject* go = Engine::Instantiate(*effect, parent, where, Engine::Quat::Identity());
+    if (go)
+        go->transform().SetLocalScale(Engine::Vector3(scale));
+    return go;
+}
+
+void DestroyEffect(Engine::Ref<Engine::GameObject>& ref) {
+    if (ref && !ref->isDestroyed())
+        Engine::Destroy(*ref);
+    ref.reset();
 }
 
 }  // namespace Tovu::Looks

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/core/Object.h"
 
 namespace Engine {
 class Animator;
 class GameObject;
 class Mesh;
+class Template;
+class Transform;
 }  // namespace Engine
 
 namespace Tovu::Looks {
@@ -18,6 +21,12 @@ namespace Tovu::Looks {
 Engine::Animator* FindAnimator(Engine::GameObject& root);
 // Cross-fades an animator (if any) to `state`.
 void CrossFade(Engine::Animator* animator, std::string_view state, float seconds);
+
+// An effect made from `effect` at `where` under `parent`, scaled evenly by `scale`.
+Engine::GameObject* SpawnAt(const Engine::Template* effect, const Engine::Vector3& where,
+                            float scale, Engine::Transform* parent);
+// Destroys the effect `ref` holds, if it is still there, and lets go of it.
+void DestroyEffect(Engine::Ref<Engine::GameObject>& ref);
 
 // Over every renderer of `root` and its children (inactive ones too).
 void SetRenderersEnabled(Engine::GameObject& root, bool on);

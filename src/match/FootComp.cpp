@@ -27,7 +27,7 @@ void FootComp::Update() {
     if (elapsed_ >= kLife) {
         fading_ = false;
         if (GamePlayComp* gp = GamePlayComp::Instance())
-            gp->RecoverFoot(gameObject());
+            gp->pools.RecoverFoot(gameObject());
     }
 }
 

@@ -2,31 +2,25 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
-#include "config/ConfigMan.h"
 #include "core/MsgDispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
-#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "engine/core/World.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "match/BoxTriggerComp.h"
 #include "match/CameraTopDown.h"
 #include "match/DoorComp.h"
 #include "match/ExitComp.h"
-#include "match/FootComp.h"
 #include "match/HitmanCircleComp.h"
 #include "match/HitmanComp.h"
-#include "match/MatchHooks.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
-#include "match/SpeedUpComp.h"
+#include "match/Skill.h"
 #include "match/SurvivorComp.h"
+#include "match/TemplateFields.h"
 #include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
@@ -48,12 +42,6 @@ int ParseInt(std::string_view text, int fallback) {
     return r.ec == std::errc() ? v : fallback;
 }
 
-float ParseFloat(const std::string& text, float fallback) {
-    char* end = nullptr;
-    float v = std::strtof(text.c_str(), &end);
-    return end != text.c_str() ? v : fallback;
-}
-
 // Depth-first search by object name below `t` (inactive objects too).
 Transform* FindDeep(Transform& t, std::string_view name) {
     for (Transform* c : t.children()) {
@@ -72,33 +60,6 @@ Transform& ModelOf(GameObject& character) {
     return character.transform();
 }
 
-const Engine::Template* LoadTemplateField(Engine::FieldReader& f, std::string_view key) {
-    std::string path;
-    if (!f.Read(key, path) || path.empty())
-        return nullptr;
-    std::string error;
-    const Engine::Template* t = Engine::Resources::LoadTemplate(path, &error);
-    if (!t)
-        f.Error(key, error.empty() ? "template \"" + path + "\" cannot be loaded" : error);
-    return t;
-}
-
-std::vector<const Engine::Template*> LoadTemplateList(Engine::FieldReader& f,
-                                                      std::string_view key) {
-    std::vector<const Engine::Template*> out;
-    std::vector<std::string> paths;
-    if (!f.Read(key, paths))
-        return out;
-    for (const std::string& path : paths) {
-        std::string error;
-        const Engine::Template* t = Engine::Resources::LoadTemplate(path, &error);
-        if (!t)
-            f.Error(key, error.empty() ? "template \"" + path + "\" cannot be loaded" : error);
-        out.push_back(t);
-    }
-    return out;
-}
-
 void ReportEvent(std::string_view name, int level, std::string_view reason) {
     AnayticsManager::Instacce().Event(
         name, AnalyticsValues{{"level", std::to_string(level)}, {"reason", std::string(reason)}});
@@ -108,30 +69,18 @@ void ReportLevelEnd(int level, bool fail) {
     AnayticsManager::Instacce().LevelEnd(level, fail);
 }
 
-void ReportGameEnd(bool win, bool isHitman, int key, int kill, int rescue) {
-    if (IMatchResultSink* sink = MatchHooks::ResultSink())
-        sink->GameEnd(win, isHitman, key, kill, rescue);
-    else
-        Engine::Log::Warning("match result ({} as {}) has no progress model to go to",
-                             win ? "won" : "lost", isHitman ? "hitman" : "survivor");
-}
-
 }  // namespace
 
 void GamePlayComp::Load(Engine::FieldReader& f) {
     cageTemplate = LoadTemplateField(f, "cageTemplate");
     survivorTemplates = LoadTemplateList(f, "survivorTemplates");
     hitmanTemplates = LoadTemplateList(f, "hitmanTemplates");
-    footTemplate = LoadTemplateField(f, "footTemplate");
-    f.Read("footColors", footColors);
-    f.Read("footTextures", footTextures);
     sp_cure = LoadTemplateField(f, "sp_cure");
     sp_die = LoadTemplateField(f, "sp_die");
     sp_dizziness = LoadTemplateField(f, "sp_dizziness");
     sp_damage = LoadTemplateField(f, "sp_damage");
     sp_gunShotStar = LoadTemplateField(f, "sp_gunShotStar");
     sp_openDoor = LoadTemplateField(f, "sp_openDoor");
-    sp_speedUp = LoadTemplateField(f, "sp_speedUp");
     sp_triggerBox = LoadTemplateField(f, "sp_triggerBox");
     sp_change = LoadTemplateField(f, "sp_change");
     sp_flash = LoadTemplateField(f, "sp_flash");
@@ -140,15 +89,17 @@ void GamePlayComp::Load(Engine::FieldReader& f) {
     hitmanCircle = LoadTemplateField(f, "hitmanCircle");
     survivorCircle1 = LoadTemplateField(f, "survivorCircle1");
     survivorCircle2 = LoadTemplateField(f, "survivorCircle2");
-    bananaTemplate = LoadTemplateField(f, "bananaTemplate");
-    shoesTemplate = LoadTemplateField(f, "shoesTemplate");
+    pools.Load(f);
+    items.Load(f);
 }
 
 void GamePlayComp::Awake() {
     _instance = this;
-    // Lists reach their working size in the first seconds and stay there.
-    itemList.reserve(32);
-    effectPools_.reserve(16);
+    pools.Init(transform());
+}
+
+void GamePlayComp::FillEffectPools() {
+    pools.Fill({sp_damage, sp_die, sp_dizziness, sp_triggerBox, sp_cure});
 }
 
 void GamePlayComp::OnDestroy() {
@@ -171,11 +122,7 @@ void GamePlayComp::GameSceneStart(std::string_view levelName, const MatchSetup& 
     startType = setup.params.startType;
     sceneName = std::string(levelName);
     isGameEnd = false;
-    itemList.clear();
-    hasFirstGen = false;
-    inDelayGen = false;
-    startRandomItemTimer = p.startItemRandomTime;
-    delayGenItemTimer = p.randomItemTime;
+    items.Reset(p, setup.bananaWeight, setup.shoesWeight);
     ChangeGameState(STATE::PREPARE);
 }
 
@@ -199,20 +146,20 @@ void GamePlayComp::ChangeGameState(STATE state, const GameStateArgs& data) {
             EnterDoorOpen();
             break;
         case STATE::HITMAN_WIN:
-            StartSequence(HitmanWinSequence(data.count));
+            StartSequence(results.HitmanWin(data.count));
             ReportLevelEnd(gameWin, false);
             break;
         case STATE::SURVIVOR_WIN:
             StartSequence(
-                SurvivorWinSequence(data.count, Engine::Ref<SurvivorComp>(data.survivor)));
+                results.SurvivorWin(data.count, Engine::Ref<SurvivorComp>(data.survivor)));
             ReportLevelEnd(gameWin, false);
             break;
         case STATE::HITMAN_LOSE:
-            StartSequence(HitmanLoseSequence(Engine::Ref<SurvivorComp>(data.survivor)));
+            StartSequence(results.HitmanLose(Engine::Ref<SurvivorComp>(data.survivor)));
             ReportLevelEnd(gameWin, true);
             break;
         case STATE::SURVIVOR_LOSE:
-            SurvivorLose(data.count);
+            results.SurvivorLose(data.count);
             ReportLevelEnd(gameWin, true);
             break;
     }
@@ -322,15 +269,7 @@ void GamePlayComp::Prepare() {
             bornPoints.push_back(c);
         born->gameObject().SetActive(false);
     }
-    randomItemPoints.clear();
-    if (Transform* items = root.Find("Scene/ItemPoints")) {
-        for (Transform* c : items->children())
-            randomItemPoints.push_back(c);
-        items->gameObject().SetActive(false);
-        itemPosRandIdx = Engine::Random::Range(0, static_cast<int>(randomItemPoints.size()));
-    } else {
-        itemPosRandIdx = 0;
-    }
+    items.TakePoints(root.Find("Scene/ItemPoints"));
 
     CreateSurvivors();
 
@@ -484,9 +423,7 @@ Engine::Sequence GamePlayComp::HitmanChangeSequence() {
         const int aiSkin = setup.botHitmanSkin;
         bool playerHunts = startType == 2;
         if (startType == 0) {
-            const Config::Level::Row* level = setup.levelRow;
-            const float rate = level ? ParseFloat(level->HitmanRate, 0) : 0;
-            playerHunts = Engine::Random::value() < rate;
+            playerHunts = Engine::Random::value() < setup.hitmanRate;
         }
         if (playerHunts) {
             randIdx = 0;
@@ -643,7 +580,7 @@ Engine::Sequence GamePlayComp::DoorSequence() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Results
+// Camera direction of the cut-scenes
 
 Vector3 GamePlayComp::CameraTarget(const Transform& t) const {
     return cameraTopDown ? cameraTopDown->CameraTransfromTo(t) : t.position();
@@ -666,443 +603,32 @@ void GamePlayComp::SetCameraAngle(float pitch) {
         cameraTopDown->transform().SetLocalEulerAngles({pitch, 0, 0});
 }
 
-void GamePlayComp::FreezePlayer() {
-    if (moveComp)
-        moveComp->isStopMove = true;
-}
-
-void GamePlayComp::DropCage() {
-    if (!cageTemplate || !hitmanComp || !gameScene)
-        return;
-    const Vector3 at = hitmanComp->transform().position();
-    GameObject* cage = Engine::Instantiate(*cageTemplate, &gameScene->transform(),
-                                           at + Vector3(0, 3, 0), Engine::Quat::Identity());
-    if (cage)
-        Engine::Tweens::Move(cage->transform(), at, 0.5f);
-}
-
-Engine::Sequence GamePlayComp::HitmanWinSequence(int kills) {
-    MsgDispatcher::Send(MsgType::StopCountDown);
-    if (hitmanComp) {
-        hitmanComp->PlayAnim("ShowOff");
-        hitmanComp->StopMove(true);
-        hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});
-        FreezePlayer();
-        SetCameraAngle(40);
-        if (cameraTopDown)
-            GlideCamera(cameraTopDown->CameraWinLoseTransfromTo(hitmanComp->transform()), 0.5f);
-    }
-    co_await Engine::Wait(2.5);
-    SoundManager::PauseMusic();
-    SoundManager::PlaySound(AudioTypes::AT_Win_Hitman);
-    MsgDispatcher::Send(MsgType::OnGameWin, Payload{false, kills});
-    ReportGameEnd(true, true, 0, kills, rescue);
-}
-
-Engine::Sequence GamePlayComp::SurvivorWinSequence(int keys, Engine::Ref<SurvivorComp> survivor) {
-    MsgDispatcher::Send(MsgType::StopCountDown);
-    SendTutorialEvent(setup.tutorial, "escape");
-    if (hitmanComp) {
-        hitmanComp->HitmanEnd();
-        hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});
-        SetCameraAngle(40);
-        if (cameraTopDown)
-            GlideCamera(cameraTopDown->CameraWinLoseTransfromTo(hitmanComp->transform()), 1.5f);
-        co_await Engine::Wait(1.5);
-        if (hitmanComp)
-            hitmanComp->PlayAnim("FailAngry");
-        co_await Engine::Wait(1.5);
-        DropCage();
-        co_await Engine::Wait(1.0);
-        if (survivor) {
-            survivor->transform().SetLocalEulerAngles({0, 120, 0});
-            SetCameraAngle(26);
-            if (cameraTopDown)
-                GlideCamera(cameraTopDown->SurvivorCameraTransfromTo(survivor->transform()), 1.0f);
-        }
-        co_await Engine::Wait(3.5);
-    }
-    SoundManager::PauseMusic();
-    SoundManager::PlaySound(AudioTypes::AT_Win_Survivor);
-    MsgDispatcher::Send(MsgType::OnGameWin, Payload{true, keys});
-    ReportGameEnd(true, false, keys, 0, rescue);
-}
-
-Engine::Sequence GamePlayComp::HitmanLoseSequence(Engine::Ref<SurvivorComp> survivor) {
-    MsgDispatcher::Send(MsgType::StopCountDown);
-    if (survivor) {
-        if (hitmanComp)
-            hitmanComp->HitmanEnd();
-        SetCameraAngle(26);
-        if (cameraTopDown)
-            GlideCamera(cameraTopDown->SurvivorCameraTransfromTo(survivor->transform()), 1.5f);
-        co_await Engine::Wait(3.0);
-        if (hitmanComp) {
-            if (cameraTopDown)
-                GlideCamera(cameraTopDown->CameraWinLoseTransfromTo(hitmanComp->transform()), 1.5f);
-            hitmanComp->transform().SetLocalEulerAngles({0, 180, 0});
-        }
-        co_await Engine::Wait(1.5);
-        if (hitmanComp)
-            hitmanComp->PlayAnim("FailAngry");
-        co_await Engine::Wait(1.5);
-        DropCage();
-        co_await Engine::Wait(1.0);
-    }
-    SoundManager::PauseMusic();
-    SoundManager::PlaySound(AudioTypes::AT_Fail_Hitman);
-    const int skin = hitmanComp ? hitmanComp->skinId : setup.params.hitmanId;
-    const int kills = hitmanComp ? hitmanComp->killNum : 0;
-    MsgDispatcher::Send(MsgType::OnGameLose, Payload{skin, false});
-    ReportGameEnd(false, true, 0, kills, rescue);
-}
-
-void GamePlayComp::SurvivorLose(int characterId) {
-    MsgDispatcher::Send(MsgType::StopCountDown);
-    if (hitmanComp)
-        hitmanComp->StopMove(true);
-    FreezePlayer();
-    SoundManager::PauseMusic();
-    SoundManager::PlaySound(AudioTypes::AT_Fail_Survivor);
-    MsgDispatcher::Send(MsgType::OnGameLose, Payload{characterId, true});
-    // The keys the player's survivor found still count towards the lifetime total.
-    const int keys = !selfIsHitman && !survivorComps.empty() ? survivorComps[0]->ownKey : 0;
-    ReportGameEnd(false, false, keys, 0, rescue);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Items
-
 void GamePlayComp::Update() {
     if (!isGameStart || isGameEnd)
         return;
-    const Parameters& p = Parameters::Get();
-    const float dt = Engine::Time::deltaTime();
-    if (!hasFirstGen) {
-        startRandomItemTimer -= dt;
-        if (startRandomItemTimer < 0) {
-            hasFirstGen = true;
-            const float r = Engine::Random::Range(p.minItem, p.maxItem + 1);
-            for (int spawned = 0; static_cast<float>(spawned) < r; ++spawned)
-                GenItem();
-        }
-        return;
-    }
-    std::erase_if(itemList, [](const Engine::Ref<GameObject>& item) { return !item; });
-    const float n = static_cast<float>(itemList.size());
-    if (inDelayGen && n >= p.maxItem)
-        inDelayGen = false;
-    if (n < p.minItem)
-        inDelayGen = true;
-    if (inDelayGen) {
-        delayGenItemTimer -= dt;
-        if (delayGenItemTimer < 0) {
-            delayGenItemTimer = p.randomItemTime;
-            GenItem();
-        }
-    }
-}
-
-void GamePlayComp::GenItem() {
-    if (randomItemPoints.empty() || !gameScene)
-        return;
-    float banana = 0;
-    float shoes = 0;
-    if (const Config::Level::Row* level = setup.levelRow) {
-        banana = ParseFloat(level->Banana, 0);
-        shoes = ParseFloat(level->Shoes, 0);
-    }
-    const float x = Engine::Random::Range(0.0f, banana + shoes);
-    const bool isBanana = banana > x;
-    const Engine::Template* tmpl = isBanana ? bananaTemplate : shoesTemplate;
-    const Transform& point =
-        *randomItemPoints[static_cast<std::size_t>(itemPosRandIdx) % randomItemPoints.size()];
-    ++itemPosRandIdx;
-    if (!tmpl) {
-        Engine::Log::Error("GamePlayComp: no {} template is set", isBanana ? "banana" : "shoes");
-        return;
-    }
-    GameObject* item =
-        Engine::Instantiate(*tmpl, &gameScene->transform(), point.position(), point.rotation());
-    if (!item)
-        return;
-    item->SetName(isBanana ? "banana" : "shoes");
-    itemList.emplace_back(item);
-}
-
-bool GamePlayComp::RemoveItem(const GameObject& item) {
-    auto it = std::find_if(itemList.begin(), itemList.end(),
-                           [&item](const Engine::Ref<GameObject>& r) { return r.get() == &item; });
-    if (it == itemList.end())
-        return false;
-    itemList.erase(it);
-    return true;
+    items.Tick(Engine::Time::deltaTime(), Parameters::Get(),
+               gameScene ? &gameScene->transform() : nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------
-// Queries for the AI
+// Skill forwarding
 
-namespace {
-// Visits the candidates once each in cyclic order from a random start; the first that
-// qualifies wins.
-template <class T, class Pred>
-T* CyclicFind(const std::vector<T*>& list, Pred qualifies) {
-    const int n = static_cast<int>(list.size());
-    if (n == 0)
-        return nullptr;
-    const int start = Engine::Random::Range(0, n);
-    for (int k = 0; k < n; ++k) {
-        T* c = list[static_cast<std::size_t>((start + k) % n)];
-        if (c && qualifies(*c))
-            return c;
-    }
-    return nullptr;
-}
-
-bool Within(const Vector3& a, const Transform& b, float radius) {
-    return Engine::Vec3::Distance(a, b.position()) < radius;
-}
-}  // namespace
-
-bool GamePlayComp::SFindHitman(const Vector3& position, float viewRadius) const {
-    return hitmanComp && Within(position, hitmanComp->transform(), viewRadius);
-}
-
-bool GamePlayComp::SFindDoor(const Vector3& position, float viewRadius, DoorComp*& door) const {
-    door = CyclicFind(
-        doorComps, [&](const DoorComp& d) { return Within(position, d.transform(), viewRadius); });
-    return door != nullptr;
-}
-
-bool GamePlayComp::SFindBoxTrigger(const Vector3& position, float viewRadius,
-                                   BoxTriggerComp*& box) const {
-    box = nullptr;
-    if (!allBoxesGo || !allBoxesGo->activeSelf())
-        return false;
-    box = CyclicFind(boxTriggerComps, [&](const BoxTriggerComp& b) {
-        return !b.isOpen && Within(position, b.transform(), viewRadius);
-    });
-    return box != nullptr;
-}
-
-bool GamePlayComp::SFindDeadSurvivor(const Vector3& position, float viewRadius,
-                                     SurvivorComp*& survivor) const {
-    survivor = CyclicFind(survivorComps, [&](const SurvivorComp& s) {
-        return s.survivorState == SurvivorState::DEAD && !s.whoCureMeSurvivorComp &&
-               Within(position, s.transform(), viewRadius);
-    });
-    return survivor != nullptr;
-}
-
-bool GamePlayComp::HFindSurvivor(const Vector3& position, float viewRadius,
-                                 SurvivorComp*& survivor) const {
-    survivor = CyclicFind(survivorComps, [&](const SurvivorComp& s) {
-        return s.survivorState == SurvivorState::MOVE &&
-               Within(position, s.transform(), viewRadius);
-    });
-    return survivor != nullptr;
-}
-
-bool GamePlayComp::HFindDoor(const Vector3& position, float viewRadius, DoorComp*& door) const {
-    return SFindDoor(position, viewRadius, door);
-}
-
-bool GamePlayComp::HFindBoxTrigger(const Vector3& position, float viewRadius,
-                                   BoxTriggerComp*& box) const {
-    return SFindBoxTrigger(position, viewRadius, box);
-}
-
-Vector3 GamePlayComp::RandomBornPos(const Vector3& curPos, float radius) const {
-    const Transform* t =
-        CyclicFind(bornPoints, [&](const Transform& p) { return Within(curPos, p, radius); });
-    return t ? t->position() : Vector3(0, 0, 0);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Pools
-
-namespace {
-
-// An object of a pool kept under `parent`, active: the last one handed back, or a new one.
-GameObject* TakePooled(std::vector<GameObject*>& pool, const Engine::Template* tmpl,
-                       Transform& parent) {
-    GameObject* go = nullptr;
-    if (!pool.empty()) {
-        go = pool.back();
-        pool.pop_back();
-    } else if (tmpl) {
-        go = Engine::Instantiate(*tmpl, &parent);
-    }
-    if (!go)
-        return nullptr;
-    go->transform().SetParent(&parent);
-    go->SetActive(true);
-    return go;
-}
-
-// Pooled objects stay under the controller (inactive), so they go with the level scene.
-void ReturnPooled(std::vector<GameObject*>& pool, GameObject& go) {
-    go.SetActive(false);
-    if (std::find(pool.begin(), pool.end(), &go) == pool.end())
-        pool.push_back(&go);
-}
-
-// Made ahead, inactive under the controller.
-void FillPool(std::vector<GameObject*>& pool, const Engine::Template* tmpl, Transform& home,
-              std::size_t count) {
-    pool.reserve(std::max(pool.capacity(), 2 * count));
-    while (tmpl && pool.size() < count) {
-        GameObject* go = Engine::Instantiate(*tmpl, &home);
-        if (!go)
-            return;
-        go->SetActive(false);
-        pool.push_back(go);
-    }
-}
-
-}  // namespace
-
-void GamePlayComp::FillEffectPools() {
-    // As many as a busy match has alive at once: the footprints of five walkers, the trails of
-    // the fast ones, one hit, fall or cure per survivor.
-    FillPool(footPool, footTemplate, transform(), 48);
-    FillPool(speedUpPool, sp_speedUp, transform(), 12);
-    for (const Engine::Template* effect :
-         {sp_damage, sp_die, sp_dizziness, sp_triggerBox, sp_cure}) {
-        if (EffectPool* pool = PoolOf(effect))
-            FillPool(pool->free, effect, transform(), 4);
-    }
-    particleScratch_.reserve(16);
-}
-
-GamePlayComp::EffectPool* GamePlayComp::PoolOf(const Engine::Template* effect) {
-    if (!effect)
-        return nullptr;
-    for (EffectPool& p : effectPools_)
-        if (p.effect == effect)
-            return &p;
-    effectPools_.push_back({effect, {}});
-    return &effectPools_.back();
-}
-
-void GamePlayComp::RestartParticles(GameObject& go) {
-    particleScratch_.clear();
-    go.GetComponentsInChildren(particleScratch_, true);
-    for (Engine::ParticleSystem* p : particleScratch_)
-        p->Play();
-}
-
-GameObject* GamePlayComp::TakeEffect(const Engine::Template* effect, Transform& parent) {
-    EffectPool* pool = PoolOf(effect);
-    if (!pool)
-        return nullptr;
-    GameObject* go = TakePooled(pool->free, effect, parent);
-    if (!go)
-        return nullptr;
-    go->transform().SetLocalPosition(Vector3(0));
-    go->transform().SetLocalRotation(Engine::Quat::Identity());
-    go->transform().SetLocalScale(Vector3(1));
-    RestartParticles(*go);
-    return go;
-}
-
-void GamePlayComp::ReturnEffect(const Engine::Template* effect, Engine::Ref<GameObject>& go) {
-    EffectPool* pool = PoolOf(effect);
-    if (go && !go->isDestroyed()) {
-        if (pool) {
-            go->transform().SetParent(&transform(), false);
-            ReturnPooled(pool->free, *go);
-        } else {
-            Engine::Destroy(*go);
-        }
-    }
-    go.reset();
-}
-
-void GamePlayComp::ShowFoot(const Transform& trans, int characterId) {
-    GameObject* foot = TakePooled(footPool, footTemplate, transform());
-    if (!foot)
-        return;
-    const Vector3 p = trans.position();
-    const Vector3 e = trans.eulerAngles();
-    foot->transform().SetPositionAndRotation({p.x, 0.15f, p.z}, Engine::Quat::Euler(90, e.y, e.z));
-    if (auto* fc = foot->GetComponent<FootComp>()) {
-        const int i = std::max(0, characterId - 1);
-        const Engine::Color color =
-            footColors.empty() ? Engine::Color::White()
-                               : footColors[std::min<std::size_t>(i, footColors.size() - 1)];
-        const std::string_view texture =
-            footTextures.empty() ? std::string_view()
-                                 : footTextures[std::min<std::size_t>(i, footTextures.size() - 1)];
-        fc->ChangeColor(color, texture);
-    }
-}
-
-void GamePlayComp::RecoverFoot(GameObject& foot) {
-    ReturnPooled(footPool, foot);
-}
-
-void GamePlayComp::ShowSpeedUp(const Transform& trans) {
-    GameObject* fx = TakePooled(speedUpPool, sp_speedUp, transform());
-    if (!fx)
-        return;
-    fx->transform().SetPositionAndRotation(trans.position() + Vector3(0, 0.15f, 0),
-                                           Engine::Quat::Identity());
-    if (auto* s = fx->GetComponent<SpeedUpComp>())
-        s->DelayRecover();
-    RestartParticles(*fx);
-}
-
-void GamePlayComp::RecoverSpeedUp(GameObject& speedUp) {
-    ReturnPooled(speedUpPool, speedUp);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Radar maps and skill forwarding
-
-void GamePlayComp::BoxTriggerMap(std::vector<Transform*>& out) const {
-    out.clear();
-    if (!survivorComps.empty())
-        out.push_back(&survivorComps[0]->transform());
-    for (BoxTriggerComp* b : boxTriggerComps)
-        if (!b->isOpen)
-            out.push_back(&b->transform());
-}
-
-void GamePlayComp::SurvivorMap(std::vector<IdPos>& out) const {
-    out.clear();
-    if (hitmanComp)
-        out.push_back({hitmanComp->skinId, &hitmanComp->transform()});
-    for (SurvivorComp* s : survivorComps)
-        if (s->survivorState != SurvivorState::DEAD)
-            out.push_back({s->skinId, &s->transform()});
+Skill* GamePlayComp::PlayerSkill() const {
+    if (selfIsHitman)
+        return hitmanComp ? &hitmanComp->skill() : nullptr;
+    return survivorComps.empty() || !survivorComps[0] ? nullptr : &survivorComps[0]->skill();
 }
 
 void GamePlayComp::OnTriggerSkill() {
     if (isGameEnd)
         return;
-    if (selfIsHitman) {
-        if (hitmanComp)
-            hitmanComp->TriggerSkill();
-    } else if (!survivorComps.empty()) {
-        survivorComps[0]->TriggerSkill();
-    }
-}
-
-SurvivorComp* GamePlayComp::RandomSurvivor() const {
-    if (survivorComps.empty())
-        return nullptr;
-    return survivorComps[static_cast<std::size_t>(
-        Engine::Random::Range(0, static_cast<int>(survivorComps.size())))];
+    if (Skill* skill = PlayerSkill())
+        skill->Use();
 }
 
 void GamePlayComp::HitmanShowJumpPoint() {
     if (hitmanComp)
         hitmanComp->ShowJumpPoint();
-}
-
-bool GamePlayComp::HitmanCanJump() const {
-    return hitmanComp && hitmanComp->CanJump();
 }
 
 void GamePlayComp::OnSkillReady() {

@@ -1,6 +1,7 @@
 #include "match/HitmanComp.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "match/CharacterTables.h"
 #include "match/GamePlayComp.h"
 #include "match/HitmanCircleComp.h"
+#include "match/HitmanSkills.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
 #include "match/SurvivorComp.h"
@@ -41,52 +43,28 @@ const Parameters& P() {
     return Parameters::Get();
 }
 
-void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
-    if (ref && !ref->isDestroyed())
-        Engine::Destroy(*ref);
-    ref.reset();
-}
-
-// An effect placed at `where` under the level root (the controller's object's root).
-Engine::GameObject* SpawnAt(const Engine::Template* t, const Vector3& where, float scale,
-                            Engine::Transform* parent) {
-    if (!t)
-        return nullptr;
-    Engine::GameObject* go = Engine::Instantiate(*t, parent, where, Engine::Quat::Identity());
-    if (go)
-        go->transform().SetLocalScale(Vector3(scale));
-    return go;
-}
+// The sound of each hitman's strike, by skin id.
+constexpr std::array<AudioTypes, 6> kAttackSounds{AudioTypes::AT_Gunzi, AudioTypes::AT_Knife,
+                                                  AudioTypes::AT_Gunzi, AudioTypes::AT_Punch,
+                                                  AudioTypes::AT_Knife, AudioTypes::AT_Punch};
 
 }  // namespace
 
-HitmanComp::HitmanComp() = default;
+HitmanComp::HitmanComp() : skill_(MakeHitmanSkill(1, *this)) {}
 HitmanComp::~HitmanComp() = default;
 
 void HitmanComp::Awake() {
-    Engine::GameObject& go = gameObject();
-    navMeshAgent = go.GetComponentInChildren<Engine::NavMeshAgent>(true);
-    animator = Looks::FindAnimator(go);
-    rigidBody = go.GetComponentInChildren<Engine::Rigidbody>(true);
-    if (Engine::Transform* c = transform().Find("Cylinder"))
-        cylinder = &c->gameObject();
+    CharacterComp::Awake();
     if (Engine::Transform* s = transform().Find("Scan")) {
         scanGo = &s->gameObject();
         scanMesh.Attach(*scanGo);
     }
-    if (Engine::Transform* m = transform().Find("Model"))
-        model_ = &m->gameObject();
-    lastPos = transform().position();
     ChangeToNormal();
 }
 
 void HitmanComp::OnDestroy() {
-    DestroyRef(clone_);
-    DestroyRef(dizzyEffect_);
-}
-
-GamePlayComp* HitmanComp::Controller() const {
-    return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
+    Looks::DestroyEffect(clone);
+    Looks::DestroyEffect(dizzyEffect_);
 }
 
 Engine::Transform* HitmanComp::LevelRoot() const {
@@ -104,6 +82,7 @@ void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {
     skinId = skin;
     speedLevel = speedLv;
     radiusLevel = radiusLv;
+    skill_ = MakeHitmanSkill(skinId, *this);
     const std::string id = std::to_string(skinId);
     const std::string speedText = std::to_string(speedLevel);
     const std::string radiusText = std::to_string(radiusLevel);
@@ -145,12 +124,7 @@ void HitmanComp::InitProperty(int skin, int speedLv, int radiusLv) {
         angle = 60;
     }
     BuildScanMesh();
-    if (skinId == 2) {
-        if (Engine::Transform* t = transform().Find("sp_target"))
-            sp_target = &t->gameObject();
-        if (sp_target)
-            sp_target->SetActive(false);
-    }
+    skill_->Init();
 }
 
 // A fan of 2·angle + 1 rim vertices half a degree apart around vertex 0.
@@ -202,26 +176,7 @@ void HitmanComp::IsAI(bool ai) {
         }
         inSkillEffect = false;
         needFillTimer = false;
-        switch (skinId) {
-            case 2:
-                needFillTimer = true;
-                skillFillTimer = p.H2SkillFillTime;
-                break;
-            case 3:
-                needFillTimer = true;
-                skillFillTimer = p.H3SkillFillTime;
-                break;
-            case 4:
-                needFillTimer = true;
-                skillFillTimer = p.H4SkillFillTime;
-                break;
-            case 5:
-                needFillTimer = true;
-                skillFillTimer = p.H5SkillFillTime;
-                break;
-            default:
-                break;
-        }
+        skill_->ArmBot();
     } else {
         PlayAnim("Run");
         if (cylinder)
@@ -254,13 +209,8 @@ void HitmanComp::PlayAnim(std::string_view name) {
     stateName.assign(name);
     if (!model_ || model_->activeSelf())
         Looks::CrossFade(animator, name, kCrossFade);
-    if (clone_)
+    if (clone)
         Looks::CrossFade(cloneAnimControl, name, kCrossFade);
-}
-
-void HitmanComp::StopMove(bool stop) {
-    if (navMeshAgent && navMeshAgent->enabled())
-        navMeshAgent->isStopped = stop;
 }
 
 void HitmanComp::HitmanEnd() {
@@ -272,14 +222,6 @@ void HitmanComp::HitmanEnd() {
     SetInputFrozen(true);
 }
 
-void HitmanComp::UpdateSpeed() {
-    float speed = (moveBaseSpeed + addMoveSpeed) * P().AIMoveSpeed;
-    if (navMeshAgent)
-        navMeshAgent->speed = speed;
-    if (!isAI && moveComp)
-        moveComp->moveSpeed = speed;
-}
-
 void HitmanComp::ReturnAIToB1() {
     if (isAI && hitmanAIComp)
         hitmanAIComp->ChangeToB1State();
@@ -288,20 +230,6 @@ void HitmanComp::ReturnAIToB1() {
 void HitmanComp::ShowScan(bool show) {
     if (scanGo)
         scanGo->SetActive(show);
-}
-
-void HitmanComp::SetInputFrozen(bool frozen) {
-    if (isAI)
-        return;
-    if (!moveComp)
-        moveComp = GetComponent<MoveComp>();
-    if (moveComp)
-        moveComp->isStopMove = frozen;
-}
-
-void HitmanComp::ZeroDrift() {
-    if (rigidBody)
-        rigidBody->ZeroVelocity();
 }
 
 void HitmanComp::SetModelVisible(bool visible) {
@@ -326,14 +254,13 @@ void HitmanComp::Update() {
     if (!gp || gp->isGameEnd)
         return;
     const float dt = Engine::Time::deltaTime();
-    const Parameters& p = P();
 
     if (hitmanState == HitmanState::MOVE) {
         Vector3 pos = transform().position();
         if (Engine::Vec3::Distance(pos, lastPos) > kTrailStep) {
             lastPos = pos;
             if (addMoveSpeed > 0.1f)
-                gp->ShowSpeedUp(transform());
+                gp->pools.ShowSpeedUp(transform());
         }
         RunScan();
         rigidybodyTimer += dt;
@@ -355,17 +282,9 @@ void HitmanComp::Update() {
             TriggerSkill();
     }
 
-    if (inShoesAddSpeed) {
-        shoesAddSpeedTimer -= dt;
-        if (shoesAddSpeedTimer < 0) {
-            inShoesAddSpeed = false;
-            addMoveSpeed = std::max(0.0f, addMoveSpeed - p.shoesAddSpeed / 100.0f);
-            UpdateSpeed();
-        }
-    }
+    StepShoes(dt);
 
-    if (skinId == 2 && inShowJump && sp_target)
-        sp_target->SetActive(CanJump());
+    skill_->Update();
 }
 
 void HitmanComp::RunScan() {
@@ -502,32 +421,12 @@ SurvivorComp* HitmanComp::SurvivorHit(const Engine::Collider& c) const {
 
 void HitmanComp::Attack(SurvivorComp& survivor) {
     hitmanState = HitmanState::ATTACK;
-    if (skinId == 3 && inClone) {
-        ClearSkill();
-        if (!isAI)
-            MsgDispatcher::Send(MsgType::OnSkillEnd);
-    }
-    if (skinId == 4 && isAI && inSkillEffect)
-        ClearSkill();
+    skill_->OnAttack();
     SetInputFrozen(true);
     ShowScan(false);
     ZeroDrift();
-    switch (skinId) {
-        case 1:
-        case 3:
-            SoundManager::PlaySound(AudioTypes::AT_Gunzi);
-            break;
-        case 4:
-        case 6:
-            SoundManager::PlaySound(AudioTypes::AT_Punch);
-            break;
-        case 2:
-        case 5:
-            SoundManager::PlaySound(AudioTypes::AT_Knife);
-            break;
-        default:
-            break;
-    }
+    if (skinId >= 1 && skinId <= static_cast<int>(kAttackSounds.size()))
+        SoundManager::PlaySound(kAttackSounds[static_cast<std::size_t>(skinId - 1)]);
     PlayAnim("Attack");
     survivor.AttackByHitman(attackValue);
     StartSequence(AttackSequence());
@@ -575,17 +474,17 @@ Engine::Sequence HitmanComp::GunStunSequence() {
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("GetDizziness");
     if (GamePlayComp* gp = Controller()) {
-        gp->ReturnEffect(gp->sp_dizziness, dizzyEffect_);
-        dizzyEffect_ = gp->TakeEffect(gp->sp_dizziness, transform());
+        gp->pools.ReturnEffect(gp->sp_dizziness, dizzyEffect_);
+        dizzyEffect_ = gp->pools.TakeEffect(gp->sp_dizziness, transform());
         if (dizzyEffect_)
             dizzyEffect_->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(P().S3SkillEffectTime);
     GamePlayComp* gp = Controller();
     if (gp)
-        gp->ReturnEffect(gp->sp_dizziness, dizzyEffect_);
+        gp->pools.ReturnEffect(gp->sp_dizziness, dizzyEffect_);
     else
-        DestroyRef(dizzyEffect_);
+        Looks::DestroyEffect(dizzyEffect_);
     // A result decided during the stun keeps the hitman where the closing scene put it.
     if (gp && gp->isGameEnd)
         co_return;
@@ -606,20 +505,14 @@ void HitmanComp::OnTriggerEnter(Engine::Collider& other) {
     GamePlayComp* gp = Controller();
     if (go.name() == "banana") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         StartSequence(BananaSequence());
     } else if (go.name() == "shoes") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
-        const Parameters& p = P();
-        if (!inShoesAddSpeed) {
-            addMoveSpeed += p.shoesAddSpeed / 100.0f;
-            UpdateSpeed();
-        }
-        inShoesAddSpeed = true;
-        shoesAddSpeedTimer = p.shoesAddSpeedTime;
+        PickShoes();
     }
 }
 
@@ -631,15 +524,15 @@ Engine::Sequence HitmanComp::BananaSequence() {
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
     if (GamePlayComp* gp = Controller()) {
-        fx = gp->TakeEffect(gp->sp_dizziness, transform());
+        fx = gp->pools.TakeEffect(gp->sp_dizziness, transform());
         if (fx)
             fx->transform().SetLocalPosition({0, 1.6f, 0});
     }
     co_await Engine::Wait(1.5);
     if (GamePlayComp* gp = Controller())
-        gp->ReturnEffect(gp->sp_dizziness, fx);
+        gp->pools.ReturnEffect(gp->sp_dizziness, fx);
     else
-        DestroyRef(fx);
+        Looks::DestroyEffect(fx);
     if (hitmanState != HitmanState::MOVE)
         co_return;
     PlayAnim("GetUp");
@@ -653,7 +546,7 @@ Engine::Sequence HitmanComp::BananaSequence() {
 // ---------------------------------------------------------------- skills
 
 bool HitmanComp::CanJump() {
-    if (skinId != 2 || !sp_target || !navMeshAgent || !navMeshAgent->enabled())
+    if (!sp_target || !navMeshAgent || !navMeshAgent->enabled())
         return false;
     sp_target->transform().SetLocalPosition({0, 0, P().H2SkillDis});
     Vector3 marker = sp_target->transform().position();
@@ -671,7 +564,7 @@ void HitmanComp::ShowJumpPoint() {
 }
 
 void HitmanComp::OnSkillReady() {
-    if (skinId == 2 || skinId == 4 || skinId == 5 || skinId == 6)
+    if (skill_->LightsRingWhenReady())
         ShowCircleS(true);
 }
 
@@ -680,108 +573,39 @@ void HitmanComp::OnEffectEnd() {
 }
 
 void HitmanComp::TriggerSkill() {
-    const Parameters& p = P();
-    GamePlayComp* gp = Controller();
-    auto refill = [this](float seconds) {
-        skillFillTimer = seconds;
-        needFillTimer = isAI;
-    };
-    switch (skinId) {
-        case 2:
-            if (CanJump()) {
-                Vector3 target = sp_target->transform().position();
-                if (navMeshAgent) {
-                    navMeshAgent->isStopped = true;
-                    navMeshAgent->SetEnabled(false);
-                }
-                if (rigidBody)
-                    rigidBody->SetKinematic(true);
-                inShowJump = false;
-                sp_target->SetActive(false);
-                StartSequence(BlinkSequence(target));
-            }
-            refill(p.H2SkillFillTime);
-            break;
-        case 3: {
-            needFillTimer = false;
-            inSkillEffect = true;
-            skillEffectTimer = p.H3SkillEffectTime;
-            DestroyRef(clone_);
-            if (gp) {
-                if (Engine::GameObject* puff =
-                        SpawnAt(gp->sp_xiaochou, transform().position(), 0.5f, LevelRoot()))
-                    Engine::Destroy(*puff, 2.0f);
-            }
-            SurvivorComp* look = gp ? gp->RandomSurvivor() : nullptr;
-            Engine::Transform* source = look ? look->transform().Find("Model") : nullptr;
-            if (source) {
-                Engine::GameObject* clone = Engine::Instantiate(source->gameObject(), &transform());
-                if (clone) {
-                    clone->SetName("Clone");
-                    clone->transform().SetLocalPosition(source->localPosition());
-                    clone->transform().SetLocalRotation(Engine::Quat::Identity());
-                    // Sized like the survivor it copies, whatever the hitman's own scale.
-                    Vector3 hs = transform().lossyScale();
-                    Vector3 ss = source->lossyScale();
-                    clone->transform().SetLocalScale({ss.x / hs.x, ss.y / hs.y, ss.z / hs.z});
-                    clone->SetActive(true);
-                    Looks::SetRenderersEnabled(*clone, true);
-                    Looks::SetOutline(*clone, true);
-                    Looks::SetAlpha(*clone, 0);
-                    Looks::FadeAlpha(*clone, 1, 0.5f);
-                    clone_ = clone;
-                    cloneAnimControl = Looks::FindAnimator(*clone);
-                }
-            }
-            SetModelVisible(false);
-            if (cloneAnimControl && !stateName.empty())
-                Looks::CrossFade(cloneAnimControl, stateName, kCrossFade);
-            inClone = true;
-            ShowScan(false);
-            break;
-        }
-        case 4:
-            ShowCircleS(true);
-            needFillTimer = false;
-            inSkillEffect = true;
-            skillEffectTimer = p.H4SkillEffectTime;
-            if (model_) {
-                if (isAI) {
-                    Looks::FadeAlpha(*model_, 0, 1.0f);
-                    Looks::SetOutline(*model_, false);
-                    ShowScan(false);
-                } else {
-                    Looks::FadeAlpha(*model_, 0.5f, 1.0f);
-                }
-            } else if (isAI) {
-                ShowScan(false);
-            }
-            break;
-        case 5:
-            ShowCircleS(true);
-            refill(p.H5SkillFillTime);
-            inSkillEffect = true;
-            skillEffectTimer = p.H5SkillEffectTime;
-            addMoveSpeed += p.H5AddSpeed / 100.0f;
-            UpdateSpeed();
-            break;
-        case 6:
-            ShowCircleS(true);
-            break;
-        default:
-            break;
+    skill_->Use();
+}
+
+void HitmanComp::ClearSkill() {
+    skill_->Stop();
+}
+
+Skill& HitmanComp::skill() const {
+    return *skill_;
+}
+
+void HitmanComp::BlinkTo(Vector3 target) {
+    if (navMeshAgent) {
+        navMeshAgent->isStopped = true;
+        navMeshAgent->SetEnabled(false);
     }
+    if (rigidBody)
+        rigidBody->SetKinematic(true);
+    inShowJump = false;
+    if (sp_target)
+        sp_target->SetActive(false);
+    StartSequence(BlinkSequence(target));
 }
 
 Engine::Sequence HitmanComp::BlinkSequence(Vector3 target) {
     GamePlayComp* gp = Controller();
     Engine::Ref<Engine::GameObject> first;
     if (gp)
-        first = SpawnAt(gp->sp_flash, transform().position(), 0.5f, LevelRoot());
+        first = Looks::SpawnAt(gp->sp_flash, transform().position(), 0.5f, LevelRoot());
     co_await Engine::Wait(0.2);
     SetModelVisible(false);
     co_await Engine::Wait(0.3);
-    DestroyRef(first);
+    Looks::DestroyEffect(first);
     SetModelVisible(!inClone);
     transform().SetPosition(target);
     if (rigidBody)
@@ -795,56 +619,8 @@ Engine::Sequence HitmanComp::BlinkSequence(Vector3 target) {
     ReturnAIToB1();
     gp = Controller();
     if (gp)
-        if (Engine::GameObject* second = SpawnAt(gp->sp_flash, target, 0.5f, LevelRoot()))
+        if (Engine::GameObject* second = Looks::SpawnAt(gp->sp_flash, target, 0.5f, LevelRoot()))
             Engine::Destroy(*second, 0.8f);
-}
-
-void HitmanComp::ClearSkill() {
-    const Parameters& p = P();
-    auto refill = [this](float seconds) {
-        skillFillTimer = seconds;
-        needFillTimer = isAI;
-    };
-    switch (skinId) {
-        case 2:
-            ShowCircleS(false);
-            break;
-        case 3:
-            DestroyRef(clone_);
-            cloneAnimControl = nullptr;
-            SetModelVisible(true);
-            if (animator && !stateName.empty())
-                Looks::CrossFade(animator, stateName, kCrossFade);
-            inClone = false;
-            ShowScan(hitmanState == HitmanState::MOVE);
-            inSkillEffect = false;
-            refill(p.H3SkillFillTime);
-            break;
-        case 4:
-            if (model_) {
-                Looks::FadeAlpha(*model_, 1, 1.0f);
-                Looks::SetOutline(*model_, true);
-            }
-            ShowScan(hitmanState == HitmanState::MOVE);
-            inSkillEffect = false;
-            refill(p.H4SkillFillTime);
-            ShowCircleS(false);
-            break;
-        case 5:
-            if (inSkillEffect) {
-                addMoveSpeed = std::max(0.0f, addMoveSpeed - p.H5AddSpeed / 100.0f);
-                UpdateSpeed();
-            }
-            inSkillEffect = false;
-            refill(p.H5SkillFillTime);
-            ShowCircleS(false);
-            break;
-        case 6:
-            ShowCircleS(false);
-            break;
-        default:
-            break;
-    }
 }
 
 }  // namespace Tovu

@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/sequence/Sequence.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "match/CharacterComp.h"
 #include "match/CharacterLooks.h"
 
 namespace Engine {
@@ -29,6 +29,8 @@ class MoveComp;
 class SurvivorComp;
 class HitmanCircleComp;
 class IHitmanAI;
+class Skill;
+class HitmanSkill;
 
 enum class HitmanState : int {
     PREPARE = 0,      // just transformed, waiting
@@ -41,7 +43,7 @@ enum class HitmanState : int {
 // The match's one hitman, driven by the player through MoveComp or by its bot: the view cone of
 // 2·angle + 1 rays drawn as a mesh on the ground, attacks, kills and the all-down win, the gun
 // stun, items, and the skills of characters 2 to 6.
-class HitmanComp : public Engine::Component {
+class HitmanComp : public CharacterComp {
 public:
     // Cone colours on the material's "_Emission" (8-bit RGBA).
     static constexpr Engine::Color kNormalColor{64 / 255.0f, 255 / 255.0f, 73 / 255.0f,
@@ -51,19 +53,10 @@ public:
     HitmanComp();
     ~HitmanComp() override;
 
-    bool isAI = false;
-    Engine::NavMeshAgent* navMeshAgent = nullptr;
-    Engine::Rigidbody* rigidBody = nullptr;
-    Engine::Animator* animator = nullptr;
-    GamePlayComp* gamePlayComp = nullptr;
-    int skinId = 1;
-    int speedLevel = 1;
     int radiusLevel = 1;
     float killDis = 1.5f;
     float viewRadius = 0;
     int angle = 60;
-    float moveBaseSpeed = 0;
-    float addMoveSpeed = 0;
     float attackValue = 0;
     float preAttackTime = 0;
     float attackDistance = 0;
@@ -75,19 +68,9 @@ public:
     std::vector<Engine::Vector3> scanVector3s;
     std::vector<Engine::Vector2> scanUVs;
     HitmanState hitmanState = HitmanState::PREPARE;
-    MoveComp* moveComp = nullptr;
-    Engine::Vector3 lastPos{0, 0, 0};
     int killNum = 0;
-    Engine::GameObject* cylinder = nullptr;
     float rigidybodyTimer = 0;
-    bool needFillTimer = false;
-    float skillFillTimer = std::numeric_limits<float>::max();
-    bool inSkillEffect = false;
-    float skillEffectTimer = std::numeric_limits<float>::max();
-    bool inShoesAddSpeed = false;
-    float shoesAddSpeedTimer = 6;
     Engine::Animator* cloneAnimControl = nullptr;
-    std::string stateName;
     bool inClone = false;
     Engine::GameObject* sp_target = nullptr;
     bool inShowJump = false;
@@ -102,11 +85,14 @@ public:
     void ShowCircleS(bool show);
     bool IsMoveEnd() const;
     void PlayAnim(std::string_view name);
-    void StopMove(bool stop);
     void CheckAndDealSurvivorDead();
     void HitmanEnd();
+    // Fires or ends this hitman's skill (see skill()).
     void TriggerSkill();
     void ClearSkill();
+    Skill& skill() const override;
+    // Blinks to `target`: gone from here, back there half a second later.
+    void BlinkTo(Engine::Vector3 target);
     void OnSkillReady();
     void OnEffectEnd();
     void BeGunFire();
@@ -115,8 +101,6 @@ public:
     void ChangeToNormal();
     void ChangeToFindSurvivor();
 
-    // Agent speed (moveBaseSpeed + addMoveSpeed) × AIMoveSpeed, copied to the player's input.
-    void UpdateSpeed();
     // Restarts the bot's calm behaviour, when there is a bot.
     void ReturnAIToB1();
     // Shows or hides the cone object.
@@ -129,18 +113,18 @@ public:
     void OnTriggerEnter(Engine::Collider& other) override;
     void OnDestroy() override;
 
-    // The controller this hitman reports to (its own, else the match's).
-    GamePlayComp* Controller() const;
+    // The root of the level, where effects left behind are placed.
+    Engine::Transform* LevelRoot() const;
+    // Shows or hides the model.
+    void SetModelVisible(bool visible);
+    // The survivor look hitman 3 wears while disguised.
+    Engine::Ref<Engine::GameObject> clone;
 
 private:
-    Engine::Transform* LevelRoot() const;
     void BuildScanMesh();
     // One frame of the cone: rays, mesh, reveal and attack. Allocation-free.
     void RunScan();
     void Attack(SurvivorComp& survivor);
-    void SetInputFrozen(bool frozen);
-    void ZeroDrift();
-    void SetModelVisible(bool visible);
 
     Engine::Sequence AttackSequence();
     Engine::Sequence GunStunSequence();
@@ -164,10 +148,9 @@ private:
     std::vector<SurvivorComp*> touched_;   // reserved once; cleared every cone frame
     std::vector<ScanTarget> scanTargets_;  // reserved once; refilled every cone frame
     std::bitset<kMaxRays> scanRays_;
-    Engine::Ref<Engine::GameObject> clone_;
     Engine::Ref<Engine::GameObject> dizzyEffect_;
-    Engine::GameObject* model_ = nullptr;
     Engine::NavMeshPath jumpPath_;  // reused by CanJump
+    std::unique_ptr<HitmanSkill> skill_;
 };
 
 }  // namespace Tovu

@@ -9,8 +9,8 @@ public:
     virtual void GameEnd(bool win, bool isHitman, int key, int kill, int rescue) = 0;
 };
 
-// The progress model installs itself here when it is created and removes itself when it goes;
-// the match reports through this accessor and carries on without one.
+// The scene flow (GameMan) installs the booking into the progress model here when it wakes and
+// removes it when it goes; the match reports through this accessor and carries on without one.
 namespace MatchHooks {
 void SetResultSink(IMatchResultSink* sink);
 IMatchResultSink* ResultSink();

@@ -44,14 +44,18 @@ struct MatchSetup {
     int level = 1;                               // the match number: wins before it + 1
     const Config::LevelRow* levelRow = nullptr;  // its Level row (null: the table is empty)
     std::string mapName;                         // the level scene, levelRow's MapName
-    MatchParams params;                          // the side asked for, the player's characters
-    bool survivorTrial = false;                  // the player's survivor is on trial
-    bool hitmanTrial = false;                    // the player's hitman is on trial
-    std::vector<SurvivorAIInfo> botSurvivors;    // in the order the match creates them
-    int botHitmanSkin = 1;                       // the bot hitman's HitmanInfo id
-    int botHitmanLevel = 1;                      // its level on both tracks
-    AIEntityRowList botHitmanRows;               // its entity set
-    Config::TutorialStage tutorial;              // what the tutorial does in this level
+    int colorIdx = 0;        // its colour scheme (negative: one drawn at random)
+    float hitmanRate = 0;    // the chance the player hunts when the side is left to chance
+    float bananaWeight = 0;  // the relative weights of the two pickup items
+    float shoesWeight = 0;
+    MatchParams params;                        // the side asked for, the player's characters
+    bool survivorTrial = false;                // the player's survivor is on trial
+    bool hitmanTrial = false;                  // the player's hitman is on trial
+    std::vector<SurvivorAIInfo> botSurvivors;  // in the order the match creates them
+    int botHitmanSkin = 1;                     // the bot hitman's HitmanInfo id
+    int botHitmanLevel = 1;                    // its level on both tracks
+    AIEntityRowList botHitmanRows;             // its entity set
+    Config::TutorialStage tutorial;            // what the tutorial does in this level
 
     // The player's wins before this match, as the analytics report them.
     int wins() const { return level - 1; }

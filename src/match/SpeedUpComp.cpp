@@ -16,7 +16,7 @@ void SpeedUpComp::Update() {
     left_ -= Engine::Time::deltaTime();
     if (left_ < 0)
         if (GamePlayComp* gp = GamePlayComp::Instance())
-            gp->RecoverSpeedUp(gameObject());
+            gp->pools.RecoverSpeedUp(gameObject());
 }
 
 }  // namespace Tovu

@@ -25,6 +25,7 @@
 #include "match/HitmanComp.h"
 #include "match/MoveComp.h"
 #include "match/Parameters.h"
+#include "match/SurvivorSkills.h"
 #include "match/TutorialMoments.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
@@ -44,54 +45,21 @@ constexpr float kContactSkin = 0.1f;
 const Parameters& P() {
     return Parameters::Get();
 }
-
-// An effect from the match's pools, under `parent` at its origin.
-Engine::GameObject* SpawnUnder(GamePlayComp* gp, const Engine::Template* t,
-                               Engine::Transform& parent) {
-    return gp ? gp->TakeEffect(t, parent) : nullptr;
-}
-
-void DestroyRef(Engine::Ref<Engine::GameObject>& ref) {
-    if (ref && !ref->isDestroyed())
-        Engine::Destroy(*ref);
-    ref.reset();
-}
-
-using EffectField = const Engine::Template* GamePlayComp::*;
-// Hands an effect back to the match's pool for it (destroys it when there is no match).
-void Recycle(GamePlayComp* gp, EffectField effect, Engine::Ref<Engine::GameObject>& ref) {
-    if (gp)
-        gp->ReturnEffect(gp->*effect, ref);
-    else
-        DestroyRef(ref);
-}
 }  // namespace
 
-SurvivorComp::SurvivorComp() = default;
+SurvivorComp::SurvivorComp() : skill_(MakeSurvivorSkill(1, *this)) {}
 SurvivorComp::~SurvivorComp() = default;
 
 void SurvivorComp::Awake() {
-    Engine::GameObject& go = gameObject();
-    navMeshAgent = go.GetComponentInChildren<Engine::NavMeshAgent>(true);
-    animator = Looks::FindAnimator(go);
-    rigidBody = go.GetComponentInChildren<Engine::Rigidbody>(true);
-    capsuleCollider = go.GetComponentInChildren<Engine::CapsuleCollider>(true);
-    if (Engine::Transform* c = transform().Find("Cylinder"))
-        cylinder = &c->gameObject();
-    if (Engine::Transform* m = transform().Find("Model"))
-        model_ = &m->gameObject();
-    lastPos = transform().position();
+    CharacterComp::Awake();
+    capsuleCollider = gameObject().GetComponentInChildren<Engine::CapsuleCollider>(true);
     baseScale_ = transform().localScale();
     touching_.reserve(8);
 }
 
 void SurvivorComp::OnDestroy() {
-    DestroyRef(sp_cure);
-    DestroyRef(self_sp_cure);
-}
-
-GamePlayComp* SurvivorComp::Controller() const {
-    return gamePlayComp ? gamePlayComp : GamePlayComp::Instance();
+    Looks::DestroyEffect(sp_cure);
+    Looks::DestroyEffect(self_sp_cure);
 }
 
 bool SurvivorComp::IsPlayer() const {
@@ -111,6 +79,7 @@ void SurvivorComp::InitProperty(int skin, int speedLv, int cureLv) {
     skinId = skin;
     speedLevel = speedLv;
     cureLevel = cureLv;
+    skill_ = MakeSurvivorSkill(skinId, *this);
     auto& config = Config::ConfigMan::Instance();
     const std::string id = std::to_string(skinId);
     const std::string speedText = std::to_string(speedLevel);
@@ -172,26 +141,7 @@ void SurvivorComp::IsAI(bool ai) {
         }
         inSkillEffect = false;
         needFillTimer = false;
-        switch (skinId) {
-            case 2:
-                needFillTimer = true;
-                skillFillTimer = p.S2SkillFillTime;
-                break;
-            case 3:
-                needFillTimer = true;
-                skillFillTimer = p.S3SkillFillTime;
-                skill3CanFire = false;
-                break;
-            case 4:
-                hasTriggerSkill4 = false;
-                break;
-            case 5:
-                needFillTimer = true;
-                skillFillTimer = p.S5SkillFillTime;
-                break;
-            default:
-                break;
-        }
+        skill_->ArmBot();
     } else {
         PlayAnim("Run");
         moveComp = GetComponent<MoveComp>();
@@ -221,33 +171,6 @@ void SurvivorComp::PlayAnim(std::string_view name) {
     Looks::CrossFade(animator, name, kCrossFade);
 }
 
-void SurvivorComp::UpdateSpeed() {
-    float speed = (moveBaseSpeed + addMoveSpeed) * P().AIMoveSpeed;
-    if (navMeshAgent)
-        navMeshAgent->speed = speed;
-    if (IsPlayer() && moveComp)
-        moveComp->moveSpeed = speed;
-}
-
-void SurvivorComp::SetInputFrozen(bool frozen) {
-    if (!IsPlayer())
-        return;
-    if (!moveComp)
-        moveComp = GetComponent<MoveComp>();
-    if (moveComp)
-        moveComp->isStopMove = frozen;
-}
-
-void SurvivorComp::ZeroDrift() {
-    if (rigidBody)
-        rigidBody->ZeroVelocity();
-}
-
-void SurvivorComp::StopAgent(bool stop) {
-    if (navMeshAgent && navMeshAgent->enabled())
-        navMeshAgent->isStopped = stop;
-}
-
 void SurvivorComp::ReturnAIToB1() {
     if (isAI && survivorAIComp)
         survivorAIComp->ChangeToB1State();
@@ -265,15 +188,14 @@ void SurvivorComp::Update() {
     GamePlayComp* gp = Controller();
     if (!gp || gp->isGameEnd)
         return;
-    const Parameters& p = P();
 
     if (survivorState == SurvivorState::MOVE) {
         Vector3 pos = transform().position();
         if (Engine::Vec3::Distance(pos, lastPos) > kFootStep) {
             lastPos = pos;
-            gp->ShowFoot(transform(), skinId);
+            gp->pools.ShowFoot(transform(), skinId);
             if (addMoveSpeed > 0.1f)
-                gp->ShowSpeedUp(transform());
+                gp->pools.ShowSpeedUp(transform());
         }
     }
 
@@ -292,31 +214,20 @@ void SurvivorComp::Update() {
 
     if (inSkillEffect) {
         skillEffectTimer -= dt;
-        if (skillEffectTimer < 0) {
+        if (skillEffectTimer < 0)
             ClearSkill();
-        } else if (skinId == 5) {
-            float before = curHP;
-            curHP = std::min(maxHP, curHP + dt * addHPSpeed);
-            if (hpBar)
-                hpBar->LoseHp(before - curHP);
-        }
+        else
+            skill_->WhileInEffect(dt);
     } else if (isAI && survivorState == SurvivorState::MOVE && needFillTimer) {
         skillFillTimer -= dt;
         if (skillFillTimer < 0)
             TriggerSkill();
     }
 
-    if (skinId == 3 && skill3CanFire && survivorState == SurvivorState::MOVE)
-        TryFireGun();
+    if (survivorState == SurvivorState::MOVE)
+        skill_->WhileMoving();
 
-    if (inShoesAddSpeed) {
-        shoesAddSpeedTimer -= dt;
-        if (shoesAddSpeedTimer < 0) {
-            inShoesAddSpeed = false;
-            addMoveSpeed = std::max(0.0f, addMoveSpeed - p.shoesAddSpeed / 100.0f);
-            UpdateSpeed();
-        }
-    }
+    StepShoes(dt);
 
     if (IsPlayer())
         UpdateContacts(*gp);
@@ -417,13 +328,11 @@ void SurvivorComp::StartCure(SurvivorComp& other) {
 
 void SurvivorComp::StartBeCure(SurvivorComp& curer) {
     whoCureMeSurvivorComp = &curer;
-    Recycle(Controller(), &GamePlayComp::sp_cure, sp_cure);
-    if (GamePlayComp* gp = Controller()) {
-        if (Engine::GameObject* fx = SpawnUnder(gp, gp->sp_cure, transform())) {
-            fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
-            fx->transform().SetLocalScale(Engine::Vec3::one);
-            sp_cure = fx;
-        }
+    ReturnEffect(&GamePlayComp::sp_cure, sp_cure);
+    if (Engine::GameObject* fx = TakeEffect(&GamePlayComp::sp_cure, transform())) {
+        fx->transform().SetLocalPosition({0.13f, 0.5f, 0.45f});
+        fx->transform().SetLocalScale(Engine::Vec3::one);
+        sp_cure = fx;
     }
     survivorState = SurvivorState::IN_CURE;
     SendStatus(1);
@@ -442,7 +351,7 @@ void SurvivorComp::LeaveCure() {
 void SurvivorComp::BeLeaveCure(SurvivorComp& /*curer*/) {
     if (survivorState == SurvivorState::IN_CURE)
         survivorState = SurvivorState::DEAD;
-    Recycle(Controller(), &GamePlayComp::sp_cure, sp_cure);
+    ReturnEffect(&GamePlayComp::sp_cure, sp_cure);
     whoCureMeSurvivorComp.reset();
 }
 
@@ -461,7 +370,7 @@ void SurvivorComp::CompleteCure() {
     ReturnAIToB1();
     if (gp && gp->selfIsHitman)
         ShowModel(false);
-    Recycle(Controller(), &GamePlayComp::sp_cure, sp_cure);
+    ReturnEffect(&GamePlayComp::sp_cure, sp_cure);
     if (SurvivorComp* curer = whoCureMeSurvivorComp.get()) {
         if (gp && curer->IsPlayer() && !gp->selfIsHitman)
             ++gp->rescue;
@@ -486,26 +395,18 @@ void SurvivorComp::AttackByHitman(float damage) {
 }
 
 Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
-    if (skinId == 5 && inSkillEffect) {
-        ClearSkill();
-        if (IsPlayer())
-            MsgDispatcher::Send(MsgType::OnSkillEnd);
-    }
+    skill_->OnHit();
     co_await Engine::Wait(0.3);
 
     GamePlayComp* gp = Controller();
-    Recycle(gp, &GamePlayComp::sp_damage, damageEffect_);
-    damageEffect_ = SpawnUnder(gp, gp ? gp->sp_damage : nullptr, transform());
+    ReturnEffect(&GamePlayComp::sp_damage, damageEffect_);
+    damageEffect_ = TakeEffect(&GamePlayComp::sp_damage, transform());
     if (damageEffect_) {
         damageEffect_->transform().SetPositionAndRotation(
             transform().position() + Vector3(0, 1.8f, -1), Engine::Quat::Identity());
         damageEffect_->transform().SetLocalScale(Vector3(0.8f));
     }
-    if (skinId == 4 && !hasTriggerSkill4) {
-        TriggerSkill();
-        if (IsPlayer())
-            MsgDispatcher::Send(MsgType::OnSkillEnd);
-    } else {
+    if (!skill_->AbsorbHit()) {
         curHP -= damage;
         if (hpBar)
             hpBar->LoseHp(damage);
@@ -513,8 +414,8 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
 
     if (curHP <= 0.1f) {
         PlayAnim("Die");
-        Recycle(gp, &GamePlayComp::sp_die, dieEffect_);
-        dieEffect_ = SpawnUnder(gp, gp ? gp->sp_die : nullptr, transform());
+        ReturnEffect(&GamePlayComp::sp_die, dieEffect_);
+        dieEffect_ = TakeEffect(&GamePlayComp::sp_die, transform());
         if (dieEffect_)
             dieEffect_->transform().SetPositionAndRotation(transform().position(),
                                                            transform().rotation());
@@ -544,14 +445,14 @@ Engine::Sequence SurvivorComp::BeAttackSequence(float damage) {
         if (gp && gp->hitmanComp)
             gp->hitmanComp->CheckAndDealSurvivorDead();
         co_await Engine::Wait(2.0);
-        Recycle(Controller(), &GamePlayComp::sp_damage, damageEffect_);
-        Recycle(Controller(), &GamePlayComp::sp_die, dieEffect_);
+        ReturnEffect(&GamePlayComp::sp_damage, damageEffect_);
+        ReturnEffect(&GamePlayComp::sp_die, dieEffect_);
         ZeroDrift();
         LeaveCure();
     } else {
         survivorState = SurvivorState::MOVE;
         co_await Engine::Wait(0.1);
-        Recycle(Controller(), &GamePlayComp::sp_damage, damageEffect_);
+        ReturnEffect(&GamePlayComp::sp_damage, damageEffect_);
         ZeroDrift();
         SetInputFrozen(false);
         PlayAnim("Run");
@@ -598,12 +499,12 @@ void SurvivorComp::OnTriggerEnter(Engine::Collider& other) {
             bridge->OnBridgeTrigger(name == "bridgeTrigger1" ? 2 : 1);
     } else if (name == "banana") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         StartSequence(BananaSequence());
     } else if (name == "shoes") {
         if (gp)
-            gp->RemoveItem(go);
+            gp->items.RemoveItem(go);
         Engine::Destroy(go);
         PickShoes();
     }
@@ -628,7 +529,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
         for (Engine::Transform* child : exit->children())
             child->gameObject().SetActive(true);
         ZeroDrift();
-        StopAgent(true);
+        StopMove(true);
         PlayAnim("Win");
         face();
         gp->ChangeGameState(STATE::SURVIVOR_WIN, GameStateArgs{ownKey, this});
@@ -639,7 +540,7 @@ void SurvivorComp::ReachExit(Engine::GameObject& exitTrigger) {
         ZeroDrift();
         if (rigidBody)
             rigidBody->SetKinematic(true);
-        StopAgent(true);
+        StopMove(true);
         PlayAnim("Win");
         ShowModel(true);
         face();
@@ -691,35 +592,24 @@ void SurvivorComp::Climb(Engine::Transform& threshold) {
     });
 }
 
-void SurvivorComp::PickShoes() {
-    const Parameters& p = P();
-    if (!inShoesAddSpeed) {
-        addMoveSpeed += p.shoesAddSpeed / 100.0f;
-        UpdateSpeed();
-    }
-    inShoesAddSpeed = true;
-    shoesAddSpeedTimer = p.shoesAddSpeedTime;
-}
-
 Engine::Sequence SurvivorComp::BananaSequence() {
     SetInputFrozen(true);
     ZeroDrift();
-    StopAgent(true);
+    StopMove(true);
     SoundManager::PlaySound(AudioTypes::AT_Dizziness);
     PlayAnim("SlideDown");
     Engine::Ref<Engine::GameObject> fx;
-    if (GamePlayComp* gp = Controller())
-        if ((fx = SpawnUnder(gp, gp->sp_dizziness, transform())))
-            fx->transform().SetLocalPosition({0, 1.6f, 0});
+    if ((fx = TakeEffect(&GamePlayComp::sp_dizziness, transform())))
+        fx->transform().SetLocalPosition({0, 1.6f, 0});
     co_await Engine::Wait(1.5);
-    Recycle(Controller(), &GamePlayComp::sp_dizziness, fx);
+    ReturnEffect(&GamePlayComp::sp_dizziness, fx);
     if (survivorState != SurvivorState::MOVE)
         co_return;
     PlayAnim("GetUp");
     co_await Engine::Wait(1.5);
     if (survivorState == SurvivorState::MOVE) {
         SetInputFrozen(false);
-        StopAgent(false);
+        StopMove(false);
         PlayAnim("Run");
         ReturnAIToB1();
     }
@@ -729,7 +619,7 @@ Engine::Sequence SurvivorComp::BananaSequence() {
 
 Engine::Sequence SurvivorComp::GunSequence() {
     GamePlayComp* gp = Controller();
-    StopAgent(true);
+    StopMove(true);
     ZeroDrift();
     SetInputFrozen(true);
     if (gp && gp->hitmanComp) {
@@ -754,7 +644,7 @@ Engine::Sequence SurvivorComp::GunSequence() {
     co_await Engine::Wait(1.0);
     survivorState = SurvivorState::MOVE;
     PlayAnim("Run");
-    StopAgent(false);
+    StopMove(false);
     ZeroDrift();
     if (isAI) {
         ReturnAIToB1();
@@ -768,82 +658,15 @@ Engine::Sequence SurvivorComp::GunSequence() {
 }
 
 void SurvivorComp::TriggerSkill() {
-    const Parameters& p = P();
-    switch (skinId) {
-        case 2:
-            if (inSkillEffect)
-                return;
-            inSkillEffect = true;
-            skillEffectTimer = p.S2SkillEffectTime;
-            addMoveSpeed += moveBaseSpeed * p.S2AddSpeed / 100.0f;
-            if (navMeshAgent)
-                navMeshAgent->radius *= p.S2Scale;
-            transform().SetLocalScale(baseScale_ * p.S2Scale);
-            UpdateSpeed();
-            break;
-        case 3:
-            needFillTimer = false;
-            skill3CanFire = true;
-            break;
-        case 4:
-            hasTriggerSkill4 = true;
-            if (Engine::Transform* weapon = model_ ? model_->transform().Find("weapon") : nullptr)
-                weapon->gameObject().SetActive(false);
-            break;
-        case 5:
-            if (curHP > maxHP - 0.1f) {
-                if (IsPlayer())
-                    MsgDispatcher::Send(MsgType::OnSkillEnd);
-                else
-                    skillFillTimer = p.S5SkillFillTime;
-                return;
-            }
-            inSkillEffect = true;
-            skillEffectTimer = p.S5SkillEffectTime;
-            addHPSpeed = (maxHP - curHP) / p.S5SkillEffectTime;
-            Recycle(Controller(), &GamePlayComp::sp_cure, self_sp_cure);
-            if (GamePlayComp* gp = Controller())
-                if (Engine::GameObject* fx = SpawnUnder(gp, gp->sp_cure, transform())) {
-                    fx->transform().SetLocalPosition({0, 1, 1});
-                    self_sp_cure = fx;
-                }
-            break;
-        default:
-            break;
-    }
+    skill_->Use();
 }
 
 void SurvivorComp::ClearSkill() {
-    const Parameters& p = P();
-    auto refill = [this](float seconds) {
-        skillFillTimer = seconds;
-        needFillTimer = isAI;
-    };
-    switch (skinId) {
-        case 2:
-            // Only a running effect is undone: a second clear must not grow the survivor again.
-            if (inSkillEffect) {
-                addMoveSpeed = std::max(0.0f, addMoveSpeed - moveBaseSpeed * p.S2AddSpeed / 100.0f);
-                if (navMeshAgent && p.S2Scale != 0)
-                    navMeshAgent->radius /= p.S2Scale;
-                transform().SetLocalScale(baseScale_);
-                UpdateSpeed();
-            }
-            inSkillEffect = false;
-            refill(p.S2SkillFillTime);
-            break;
-        case 3:
-            skill3CanFire = false;
-            refill(p.S3SkillFillTime);
-            break;
-        case 5:
-            inSkillEffect = false;
-            Recycle(Controller(), &GamePlayComp::sp_cure, self_sp_cure);
-            refill(p.S5SkillFillTime);
-            break;
-        default:
-            break;
-    }
+    skill_->Stop();
+}
+
+Skill& SurvivorComp::skill() const {
+    return *skill_;
 }
 
 // ---------------------------------------------------------------- model fades

@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/sequence/Sequence.h"
+#include "match/CharacterComp.h"
 
 namespace Engine {
 class NavMeshAgent;
@@ -26,6 +26,8 @@ class GamePlayComp;
 class MoveComp;
 class ISurvivorAI;
 class IHpBar;
+class Skill;
+class SurvivorSkill;
 struct SurvivorAIInfo;
 
 enum class SurvivorState : int {
@@ -41,26 +43,15 @@ enum class SurvivorState : int {
 // One survivor, driven by the player through MoveComp or by its bot through the operations
 // below: stats and hit points, being hit, going down and being cured, boxes and keys, climbing,
 // items, escape, the model fades while the player hunts, and the skills of characters 2 to 6.
-class SurvivorComp : public Engine::Component {
+class SurvivorComp : public CharacterComp {
 public:
     SurvivorComp();
     ~SurvivorComp() override;
 
-    bool isAI = false;
-    Engine::NavMeshAgent* navMeshAgent = nullptr;
-    int skinId = 1;
-    int speedLevel = 1;
     int cureLevel = 1;
-    float moveBaseSpeed = 0;
-    float addMoveSpeed = 0;
     float cureTime = 1;  // seconds this survivor takes to cure a fellow from 0 to full
     float curHP = 0;
     float maxHP = 0;
-    GamePlayComp* gamePlayComp = nullptr;
-    Engine::Animator* animator = nullptr;
-    std::string stateName;
-    Engine::Rigidbody* rigidBody = nullptr;
-    MoveComp* moveComp = nullptr;
     Engine::Ref<Engine::GameObject> sp_cure;
     Engine::Ref<Engine::GameObject> self_sp_cure;
     std::unique_ptr<SurvivorAIInfo> survivorAIInfo;
@@ -68,21 +59,13 @@ public:
     IHpBar* hpBar = nullptr;
     int idx = 1;
     int ownKey = 0;
-    Engine::GameObject* cylinder = nullptr;
-    Engine::Vector3 lastPos{0, 0, 0};
     Engine::Ref<SurvivorComp> beCureSurvivorComp;
     Engine::Ref<SurvivorComp> whoCureMeSurvivorComp;
     bool modelIsShow = true;
-    bool needFillTimer = false;
-    float skillFillTimer = std::numeric_limits<float>::max();
-    bool inSkillEffect = false;
-    float skillEffectTimer = std::numeric_limits<float>::max();
     float addHPSpeed = 0;
     bool hasTriggerSkill4 = false;
     Engine::CapsuleCollider* capsuleCollider = nullptr;
     bool skill3CanFire = false;
-    bool inShoesAddSpeed = false;
-    float shoesAddSpeedTimer = 6;
     int jumpCount = 0;
 
     // The bot driving this survivor (null for the player's, or before the AI module is there).
@@ -100,15 +83,17 @@ public:
     void BeLeaveCure(SurvivorComp& curer);
     void AttackByHitman(float damage);
     void ShowModel(bool show);
+    // Fires or ends this survivor's skill (see skill()).
     void TriggerSkill();
     void ClearSkill();
+    Skill& skill() const override;
+    // Fires the armed gun when the hitman is in its line of fire.
+    void TryFireGun();
+    // The scale the survivor started with.
+    const Engine::Vector3& baseScale() const { return baseScale_; }
 
-    // Navigation speed (moveBaseSpeed + addMoveSpeed) × AIMoveSpeed, copied to the player's input.
-    void UpdateSpeed();
     // Controlled by the player (not a bot).
     bool IsPlayer() const;
-    // The controller this survivor reports to (its own, else the match's).
-    GamePlayComp* Controller() const;
 
     void Awake() override;
     void Update() override;
@@ -117,9 +102,6 @@ public:
     void OnDestroy() override;
 
 private:
-    void SetInputFrozen(bool frozen);
-    void ZeroDrift();
-    void StopAgent(bool stop);
     void ReturnAIToB1();
     void SendStatus(int status) const;
     void CompleteCure();
@@ -129,9 +111,7 @@ private:
     void OnContactBegin(SurvivorComp& other);
     void OnContactEnd(SurvivorComp& other);
     void Climb(Engine::Transform& threshold);
-    void PickShoes();
     void ReachExit(Engine::GameObject& exitTrigger);
-    void TryFireGun();
 
     Engine::Sequence BeAttackSequence(float damage);
     Engine::Sequence BananaSequence();
@@ -147,9 +127,9 @@ private:
     float alpha_ = 1;  // opacity of the model's materials
     Engine::Ref<Engine::GameObject> damageEffect_;
     Engine::Ref<Engine::GameObject> dieEffect_;
-    Engine::GameObject* model_ = nullptr;
     Engine::Vector3 baseScale_{1, 1, 1};
     std::vector<Engine::Ref<SurvivorComp>> touching_;  // fellow survivors in contact
+    std::unique_ptr<SurvivorSkill> skill_;
 };
 
 }  // namespace Tovu

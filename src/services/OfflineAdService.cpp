@@ -51,7 +51,7 @@ void OfflineAdService::LoadRewardVideoAd(const AdSlot& slot,
         },
         core_->loadSeconds, EPETimeUnit::Second);
     core_->pendingTasks.push_back(*tid);
-    Engine::Log::Info("advert placement {} loading", slot.codeId);
+    Engine::Log::Debug("advert placement {} loading", slot.codeId);
 }
 
 void OfflineRewardVideo::ShowRewardVideoAd() {

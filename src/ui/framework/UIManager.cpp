@@ -183,8 +183,8 @@ std::vector<std::pair<std::string, Engine::GameObject*>> UIManager::innerViews()
 
 void UIManager::PushMainPanel(const Payload& param) {
     if (!HasMainPanel()) {
-        Engine::Log::Info("the home screen is not there yet: no MainPanel to show ({} wins)",
-                          DB::GameDataMan::Instance().gameWin);
+        Engine::Log::Debug("the home screen is not there yet: no MainPanel to show ({} wins)",
+                           DB::GameDataMan::Instance().gameWin);
         return;
     }
     PushView(std::string(Name(PanelType::MainPanel)), param);

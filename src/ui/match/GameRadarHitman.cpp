@@ -34,7 +34,7 @@ void GameRadarHitman::Init() {
     isStart = true;
     targets_.clear();
     if (GamePlayComp* game = GamePlayComp::Instance())
-        game->SurvivorMap(targets_);
+        game->queries.SurvivorMap(targets_);
     if (roleIcon && Bg && !targets_.empty()) {
         const Engine::Vector3 centre = targets_[0].pos->position();
         for (std::size_t i = 1; i < targets_.size(); ++i) {
@@ -62,7 +62,7 @@ void GameRadarHitman::Update() {
     GamePlayComp* game = GamePlayComp::Instance();
     if (!game)
         return;
-    game->SurvivorMap(targets_);
+    game->queries.SurvivorMap(targets_);
     if (targets_.empty())
         return;
     if (itemList.size() < targets_.size() - 1) {

@@ -33,7 +33,7 @@ void GameRadarSurvivor::Init() {
     isStart = true;
     targets_.clear();
     if (GamePlayComp* game = GamePlayComp::Instance())
-        game->BoxTriggerMap(targets_);
+        game->queries.BoxTriggerMap(targets_);
     if (boxIcon && Bg && !targets_.empty()) {
         const Engine::Vector3 centre = targets_[0]->position();
         for (std::size_t i = 1; i < targets_.size(); ++i) {
@@ -57,7 +57,7 @@ void GameRadarSurvivor::Update() {
     GamePlayComp* game = GamePlayComp::Instance();
     if (!game)
         return;
-    game->BoxTriggerMap(targets_);
+    game->queries.BoxTriggerMap(targets_);
     if (targets_.empty())
         return;
     const std::size_t n = targets_.size() - 1;

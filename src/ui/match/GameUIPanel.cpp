@@ -279,7 +279,7 @@ void GameUIPanel::KeyAnim(const Engine::Vector3& keyWorld, bool isSelf) {
         return;
     }
     item->Init({x, y, 0}, slot->transform().position(), transform());
-    Engine::Log::Info("key flies from ({}, {})", x, y);
+    Engine::Log::Debug("key flies from ({}, {})", x, y);
 }
 
 void GameUIPanel::OnGameOver() {
@@ -332,7 +332,7 @@ void GameUIPanel::HGetKey(const Payload& p) {
     // A malformed key message is the sender's fault: logged, then handed back to it.
     try {
         KeyAnim(p.GetPosition(0), p.GetBool(1));
-        Engine::Log::Info("KeyAnim");
+        Engine::Log::Debug("KeyAnim");
     } catch (const PayloadError& e) {
         Engine::Log::Error("参数错误：{}", e.what());
         throw;
@@ -342,7 +342,7 @@ void GameUIPanel::HGetKey(const Payload& p) {
 void GameUIPanel::HGetKeyComplete(const Payload&) {
     if (keyStatus)
         keyStatus->GetKey();
-    Engine::Log::Info("getkey");
+    Engine::Log::Debug("getkey");
 }
 
 void GameUIPanel::HOnWarning(const Payload&) {

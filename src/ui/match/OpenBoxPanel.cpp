@@ -74,7 +74,7 @@ void OpenBoxPanel::OnBtnStopClick() {
         sequence->Kill();
     float a = pointer ? pointer->transform().localEulerAngles().z : 0;
     const int add = PercentFor(a);
-    Engine::Log::Info("pointer stopped at {} degrees: +{}%", a, add);
+    Engine::Log::Debug("pointer stopped at {} degrees: +{}%", a, add);
     curPercent += add;
     if (curPercent >= 100) {
         curPercent = 100;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "match/GamePlayComp.h"
 #include "match/Parameters.h"
+#include "match/Skill.h"
 #include "services/AnalyticsEvents.h"
 #include "services/AnayticsManager.h"
 #include "ui/framework/UIResourcesTool.h"
@@ -379,7 +380,8 @@ void SkillCharge::H6SkillEnd() {
 
 void SkillCharge::H2TriggerSkill() {
     GamePlayComp* game = GamePlayComp::Instance();
-    if (!game || !game->HitmanCanJump())
+    const Skill* skill = game ? game->PlayerSkill() : nullptr;
+    if (!skill || !skill->CanUse())
         return;  // an unreachable marker keeps the charge
     TriggerInMatch();
     H2Recharge();

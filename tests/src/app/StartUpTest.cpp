@@ -119,6 +119,8 @@ TEST(StartUp, OfFourGamesStartedTogetherOnOneFolderOnePlaysAndThreeSayItIsInUse)
         if (e.code == 0) {
             ++played;
             EXPECT_NE(e.out.find("2 matches"), std::string::npos) << e.out;
+            // Results and warnings only: no line for every key, advert load or animation.
+            EXPECT_EQ(e.err.find("] [info] "), std::string::npos) << e.err;
         } else {
             ++refused;
             EXPECT_EQ(e.code, TovuApp::ExitCode::kDataFolderInUse) << e.err;

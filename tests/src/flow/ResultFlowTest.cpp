@@ -153,7 +153,7 @@ TEST_F(ResultTest, TheFirstWinGoesStraightOnToTheSecondTutorialMatch) {
     EXPECT_EQ(Model().coin, coin + 100);
     Seconds(2.5f);
     EXPECT_EQ(over.count, 0);
-    EXPECT_FALSE(log.Contains(Engine::LogLevel::Info, "the home screen is not there yet"));
+    EXPECT_FALSE(log.Contains(Engine::LogLevel::Debug, "the home screen is not there yet"));
     EXPECT_EQ(Man().startType, 1);
     EXPECT_EQ(RecordingMatch::calls, std::vector<std::string>{"GameSceneStart " + CurrentMap()});
     EXPECT_EQ(Stack(), std::vector<std::string>{"GameUIPanel"});

@@ -82,11 +82,11 @@ public:
         gp->sp_die = &Tmpl("templates/Effects/sp_die");
         gp->sp_dizziness = &Tmpl("templates/Effects/sp_dizziness");
         gp->sp_damage = &Tmpl("templates/Effects/sp_damage");
-        gp->sp_speedUp = &Tmpl("templates/Effects/sp_speedUp");
+        gp->pools.sp_speedUp = &Tmpl("templates/Effects/sp_speedUp");
         gp->sp_change = &Tmpl("templates/Effects/sp_change");
         gp->sp_flash = &Tmpl("templates/Effects/sp_flash");
         gp->sp_xiaochou = &Tmpl("templates/Effects/sp_xiaochou");
-        gp->footTemplate = &Tmpl("templates/Match/Foot");
+        gp->pools.footTemplate = &Tmpl("templates/Match/Foot");
         gp->gameState = GamePlayComp::STATE::HUNTER;
         Step();
     }
@@ -145,7 +145,7 @@ public:
             Instantiate(Tmpl(name == "banana" ? "templates/Items/Banana" : "templates/Items/Shoes"),
                         nullptr, pos, Quat::Identity());
         go->SetName(name);
-        gp->itemList.emplace_back(go);
+        gp->items.itemList.emplace_back(go);
         return *go;
     }
 

@@ -395,12 +395,12 @@ TEST_F(MatchTest, ALevelWithoutItemPointsSpawnsNoItems) {
     Step(1.0f);
     GamePlayComp& gp = *GamePlayComp::Instance();
     gp.GameSceneStart("Tutorial", MakeMatchSetup({}, 1));
-    EXPECT_TRUE(gp.randomItemPoints.empty());
-    EXPECT_EQ(gp.itemPosRandIdx, 0);
+    EXPECT_TRUE(gp.items.randomItemPoints.empty());
+    EXPECT_EQ(gp.items.itemPosRandIdx, 0);
     gp.ReadyEnd();
     Step(0.2f + Parameters::Get().startItemRandomTime + Parameters::Get().randomItemTime * 2);
-    EXPECT_TRUE(gp.hasFirstGen);
-    EXPECT_TRUE(gp.itemList.empty());
+    EXPECT_TRUE(gp.items.hasFirstGen);
+    EXPECT_TRUE(gp.items.itemList.empty());
 }
 
 TEST_F(MatchTest, LevelTwoTurnsTheSecondSurvivorIntoAHarmlessHitman) {
@@ -440,43 +440,44 @@ TEST_F(MatchTest, ItemsSpawnInABatchThenRefillOneAtATime) {
     // Level 4 weighs bananas 1 to shoes 3; the tutorial yard has item points.
     GamePlayComp& gp = Start("Tutorial", 3, MatchParams{2, 1, 1, 1, 1, 1, 1});
     const Parameters& p = Parameters::Get();
-    const int firstPoint = gp.itemPosRandIdx;
+    const int firstPoint = gp.items.itemPosRandIdx;
     gp.ReadyEnd();
     Step(2.0f);
     ASSERT_EQ(gp.gameState, STATE::HUNTER);
-    EXPECT_TRUE(gp.itemList.empty());
+    EXPECT_TRUE(gp.items.itemList.empty());
     Step(p.startItemRandomTime + 0.1f);
-    ASSERT_TRUE(gp.hasFirstGen);
-    const int n = static_cast<int>(gp.itemList.size());
+    ASSERT_TRUE(gp.items.hasFirstGen);
+    const int n = static_cast<int>(gp.items.itemList.size());
     EXPECT_GE(n, static_cast<int>(p.minItem) + 1);
     EXPECT_LE(n, static_cast<int>(p.maxItem) + 1);
     int bananas = 0;
-    const int points = static_cast<int>(gp.randomItemPoints.size());
+    const int points = static_cast<int>(gp.items.randomItemPoints.size());
     for (int i = 0; i < n; ++i) {
-        GameObject& item = *gp.itemList[static_cast<std::size_t>(i)];
+        GameObject& item = *gp.items.itemList[static_cast<std::size_t>(i)];
         ASSERT_TRUE(item.name() == "banana" || item.name() == "shoes") << item.name();
         bananas += item.name() == "banana";
         // Consecutive item points from the random start, wrapping.
         const Vector3 at =
-            gp.randomItemPoints[static_cast<std::size_t>((firstPoint + i) % points)]->position();
+            gp.items.randomItemPoints[static_cast<std::size_t>((firstPoint + i) % points)]
+                ->position();
         EXPECT_LT(Engine::Vec3::Distance(item.transform().position(), at), 0.01f);
     }
 
     // Pick-ups bring the count to 2: one item every randomItemTime until maxItem.
-    while (gp.itemList.size() > 2) {
-        GameObject& item = *gp.itemList.back();
-        EXPECT_TRUE(gp.RemoveItem(item));
+    while (gp.items.itemList.size() > 2) {
+        GameObject& item = *gp.items.itemList.back();
+        EXPECT_TRUE(gp.items.RemoveItem(item));
         world.Destroy(item);
     }
-    EXPECT_FALSE(gp.RemoveItem(gp.gameScene->transform().gameObject()));
+    EXPECT_FALSE(gp.items.RemoveItem(gp.gameScene->transform().gameObject()));
     Step(0.1f);
     Step(p.randomItemTime);
-    EXPECT_EQ(gp.itemList.size(), 3u);
+    EXPECT_EQ(gp.items.itemList.size(), 3u);
     Step(p.randomItemTime * 3);
-    EXPECT_EQ(gp.itemList.size(), static_cast<std::size_t>(p.maxItem));
+    EXPECT_EQ(gp.items.itemList.size(), static_cast<std::size_t>(p.maxItem));
     Step(p.randomItemTime * 2);
-    EXPECT_EQ(gp.itemList.size(), static_cast<std::size_t>(p.maxItem));
-    for (const auto& item : gp.itemList)
+    EXPECT_EQ(gp.items.itemList.size(), static_cast<std::size_t>(p.maxItem));
+    for (const auto& item : gp.items.itemList)
         bananas += item->name() == "banana";
     EXPECT_GT(bananas, 0);
 }
@@ -485,17 +486,17 @@ TEST_F(MatchTest, LevelOneSpawnsOnlyShoesAndStopsSpawningAfterTheEnd) {
     GamePlayComp& gp = Start("Tutorial", 0);  // Banana weight 0
     gp.ReadyEnd();
     Step(0.2f + Parameters::Get().startItemRandomTime + 0.1f);
-    ASSERT_FALSE(gp.itemList.empty());
-    for (const auto& item : gp.itemList)
+    ASSERT_FALSE(gp.items.itemList.empty());
+    for (const auto& item : gp.items.itemList)
         EXPECT_EQ(item->name(), "shoes");
     gp.TimeEnd();
-    while (!gp.itemList.empty()) {
-        GameObject& item = *gp.itemList.back();
-        gp.RemoveItem(item);
+    while (!gp.items.itemList.empty()) {
+        GameObject& item = *gp.items.itemList.back();
+        gp.items.RemoveItem(item);
         world.Destroy(item);
     }
     Step(Parameters::Get().randomItemTime * 2);
-    EXPECT_TRUE(gp.itemList.empty());
+    EXPECT_TRUE(gp.items.itemList.empty());
 }
 
 TEST_F(MatchTest, FewerThanFourBoxesShareTheKeysAndYieldOneKeyEach) {
@@ -570,7 +571,7 @@ TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
 
     // SurvivorMap: the hitman first, downed survivors left out, cured and escaped ones kept.
     std::vector<IdPos> map;
-    gp.SurvivorMap(map);
+    gp.queries.SurvivorMap(map);
     ASSERT_EQ(map.size(), gp.survivorComps.size());  // hitman + all but b
     EXPECT_EQ(map[0].pos, &gp.hitmanComp->transform());
     EXPECT_EQ(map[0].skinId, gp.hitmanComp->skinId);
@@ -579,16 +580,17 @@ TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
 
     // Downed survivors nobody cures are found; moving ones are the hitman's prey.
     SurvivorComp* found = nullptr;
-    EXPECT_TRUE(gp.SFindDeadSurvivor(b.transform().position(), 1.0f, found));
+    EXPECT_TRUE(gp.queries.SFindDeadSurvivor(b.transform().position(), 1.0f, found));
     EXPECT_EQ(found, &b);
     b.whoCureMeSurvivorComp = &a;
-    EXPECT_FALSE(gp.SFindDeadSurvivor(b.transform().position(), 1.0f, found));
-    EXPECT_FALSE(gp.HFindSurvivor(at, 1.0f, found));  // a has escaped
+    EXPECT_FALSE(gp.queries.SFindDeadSurvivor(b.transform().position(), 1.0f, found));
+    EXPECT_FALSE(gp.queries.HFindSurvivor(at, 1.0f, found));  // a has escaped
     a.survivorState = SurvivorState::MOVE;
-    EXPECT_TRUE(gp.HFindSurvivor(at, 1.0f, found));
+    EXPECT_TRUE(gp.queries.HFindSurvivor(at, 1.0f, found));
     EXPECT_EQ(found, &a);
-    EXPECT_TRUE(gp.SFindHitman(gp.hitmanComp->transform().position(), 0.5f));
-    EXPECT_FALSE(gp.SFindHitman(gp.hitmanComp->transform().position() + Vector3(50, 0, 0), 5));
+    EXPECT_TRUE(gp.queries.SFindHitman(gp.hitmanComp->transform().position(), 0.5f));
+    EXPECT_FALSE(
+        gp.queries.SFindHitman(gp.hitmanComp->transform().position() + Vector3(50, 0, 0), 5));
 
     // Opened boxes are skipped, the next one in range is found.
     std::vector<BoxTriggerComp*> sorted = gp.boxTriggerComps;
@@ -602,55 +604,55 @@ TEST_F(MatchTest, QueriesMapsAndPoolsFollowTheCharactersStates) {
     sorted[1]->isOpen = true;
     for (int draw = 0; draw < 8; ++draw) {
         BoxTriggerComp* box = nullptr;
-        ASSERT_TRUE(gp.SFindBoxTrigger(origin, range, box));
+        ASSERT_TRUE(gp.queries.SFindBoxTrigger(origin, range, box));
         EXPECT_FALSE(box->isOpen);
         EXPECT_LT(Engine::Vec3::Distance(origin, box->transform().position()), range);
     }
     std::vector<Engine::Transform*> boxMap;
-    gp.BoxTriggerMap(boxMap);
+    gp.queries.BoxTriggerMap(boxMap);
     EXPECT_EQ(boxMap.size(), 1 + gp.boxTriggerComps.size() - 2);
     EXPECT_EQ(boxMap[0], &a.transform());
     gp.allBoxesGo->SetActive(false);
     BoxTriggerComp* none = nullptr;
-    EXPECT_FALSE(gp.SFindBoxTrigger(origin, range, none));
+    EXPECT_FALSE(gp.queries.SFindBoxTrigger(origin, range, none));
     gp.allBoxesGo->SetActive(true);
 
     // Spawn points within the radius, else the zero vector.
     const Vector3 born = gp.bornPoints[2]->position();
-    EXPECT_EQ(gp.RandomBornPos(born, 0.5f), born);
-    EXPECT_EQ(gp.RandomBornPos(Vector3(500, 0, 500), 3), Vector3(0, 0, 0));
+    EXPECT_EQ(gp.queries.RandomBornPos(born, 0.5f), born);
+    EXPECT_EQ(gp.queries.RandomBornPos(Vector3(500, 0, 500), 3), Vector3(0, 0, 0));
 
     // Footprints: made when the match loads, tinted by character id with the last colour past
     // the list, and back in the pool when they have faded.
-    const std::size_t filled = gp.footPool.size();
+    const std::size_t filled = gp.pools.footPool.size();
     ASSERT_GT(filled, 0u);
-    GameObject& foot = *gp.footPool.back();
+    GameObject& foot = *gp.pools.footPool.back();
     EXPECT_FALSE(foot.activeSelf());
-    gp.ShowFoot(a.transform(), 99);
-    EXPECT_EQ(gp.footPool.size(), filled - 1);
+    gp.pools.ShowFoot(a.transform(), 99);
+    EXPECT_EQ(gp.pools.footPool.size(), filled - 1);
     EXPECT_TRUE(foot.activeSelf());
     ASSERT_NE(foot.GetComponent<FootComp>(), nullptr);
-    EXPECT_EQ(foot.GetComponent<FootComp>()->color, gp.footColors.back());
+    EXPECT_EQ(foot.GetComponent<FootComp>()->color, gp.pools.footColors.back());
     EXPECT_NEAR(foot.transform().position().y, 0.15f, 1e-4);
     Step(3.2f);
     EXPECT_FALSE(foot.activeSelf());
-    ASSERT_EQ(gp.footPool.size(), filled);
-    gp.ShowFoot(a.transform(), 1);
+    ASSERT_EQ(gp.pools.footPool.size(), filled);
+    gp.pools.ShowFoot(a.transform(), 1);
     EXPECT_TRUE(foot.activeSelf());  // the same object again
-    EXPECT_EQ(foot.GetComponent<FootComp>()->color, gp.footColors.front());
+    EXPECT_EQ(foot.GetComponent<FootComp>()->color, gp.pools.footColors.front());
 
     // Effects too: a hit effect handed out and back is the same object, parked under the
     // controller in between.
-    Engine::Ref<GameObject> hit(gp.TakeEffect(gp.sp_damage, a.transform()));
+    Engine::Ref<GameObject> hit(gp.pools.TakeEffect(gp.sp_damage, a.transform()));
     ASSERT_TRUE(hit);
     EXPECT_TRUE(hit->activeInHierarchy());
     EXPECT_EQ(hit->transform().parent(), &a.transform());
     GameObject* first = hit.get();
-    gp.ReturnEffect(gp.sp_damage, hit);
+    gp.pools.ReturnEffect(gp.sp_damage, hit);
     EXPECT_FALSE(hit);
     EXPECT_FALSE(first->activeSelf());
     EXPECT_EQ(first->transform().parent(), &gp.transform());
-    Engine::Ref<GameObject> again(gp.TakeEffect(gp.sp_damage, a.transform()));
+    Engine::Ref<GameObject> again(gp.pools.TakeEffect(gp.sp_damage, a.transform()));
     EXPECT_EQ(again.get(), first);
 }
 

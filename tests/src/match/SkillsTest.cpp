@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
+#include "match/Skill.h"
 
 #include "CharacterTestWorld.h"
 
@@ -281,4 +282,69 @@ TEST(HitmanSkill, ADisguiseRunsOutAfterItsEffectTime) {
     EXPECT_TRUE(h.transform().Find("Scan")->gameObject().activeSelf());
     EXPECT_TRUE(h.needFillTimer);
     EXPECT_NEAR(h.skillFillTimer, w.params->H3SkillFillTime, 0.2f);
+}
+
+// What the player's skill button reads from each character's skill, and that a use through the
+// shared interface starts and ends the same effect the character runs.
+TEST(SkillInterface, EveryCharacterAnswersForItsOwnSkill) {
+    const Parameters p;
+    struct Case {
+        bool survivor;
+        int id;
+        SkillKind kind;
+        float charge, effect;
+        bool timesItsEffect;  // Use() starts an effect the character times
+    };
+    const Case cases[] = {
+        {true, 1, SkillKind::None, 0, 0, false},
+        {true, 2, SkillKind::Timed, p.S2SkillFillTime, p.S2SkillEffectTime, true},
+        {true, 3, SkillKind::Armed, p.S3SkillFillTime, 0, false},
+        {true, 4, SkillKind::Shield, 0, 0, false},
+        {true, 5, SkillKind::Timed, p.S5SkillFillTime, p.S5SkillEffectTime, false},
+        {true, 6, SkillKind::Timed, p.S6SkillFillTime, p.S6SkillEffectTime, false},
+        {false, 1, SkillKind::None, 0, 0, false},
+        {false, 2, SkillKind::Blink, p.H2SkillFillTime, 0, false},
+        {false, 3, SkillKind::Timed, p.H3SkillFillTime, p.H3SkillEffectTime, true},
+        {false, 4, SkillKind::Timed, p.H4SkillFillTime, p.H4SkillEffectTime, true},
+        {false, 5, SkillKind::Timed, p.H5SkillFillTime, p.H5SkillEffectTime, true},
+        {false, 6, SkillKind::Timed, p.H6SkillFillTime, p.H6SkillEffectTime, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.survivor ? "survivor " : "hitman ") + std::to_string(c.id));
+        CharWorld w;
+        w.Survivor(1, {8, 0, -8}, false);  // a look for hitman 3
+        Skill& skill = c.survivor ? w.Survivor(c.id, {0, 0, 0}, true).skill()
+                                  : w.Hitman(c.id, {0, 0, 0}, 0, true).skill();
+        w.Step();
+        EXPECT_EQ(skill.Kind(), c.kind);
+        EXPECT_FLOAT_EQ(skill.ChargeTime(), c.charge);
+        EXPECT_FLOAT_EQ(skill.EffectTime(), c.effect);
+        EXPECT_EQ(skill.CanUse(), c.kind != SkillKind::None && c.kind != SkillKind::Shield);
+        if (!c.timesItsEffect)
+            continue;
+        skill.Use();
+        EXPECT_TRUE(skill.InUse());
+        EXPECT_FLOAT_EQ(skill.RemainingTime(), c.effect);
+        w.Run(1.0f);
+        EXPECT_NEAR(skill.RemainingTime(), c.effect - 1.0f, 0.1f);
+        skill.Stop();
+        EXPECT_FALSE(skill.InUse());
+        EXPECT_FLOAT_EQ(skill.RemainingTime(), 0);
+    }
+}
+
+TEST(SkillInterface, TheArmedGunAndTheShieldReportTheirState) {
+    CharWorld w;
+    Skill& gun = w.Survivor(3, {0, 0, 0}, true).skill();
+    EXPECT_FALSE(gun.InUse());
+    gun.Use();
+    EXPECT_TRUE(gun.InUse());  // armed until it fires
+    gun.Stop();
+    EXPECT_FALSE(gun.InUse());
+
+    SurvivorComp& four = w.Survivor(4, {0, 0, 6}, true);
+    EXPECT_TRUE(four.skill().InUse());  // the shield is up from the start
+    four.AttackByHitman(30);
+    w.Run(0.5f);
+    EXPECT_FALSE(four.skill().InUse());
 }

@@ -188,7 +188,7 @@ TEST(SurvivorItems, ABananaTripsTheSurvivorForThreeSeconds) {
     Ref<GameObject> ref(banana);
     w.Step(2);
     EXPECT_FALSE(ref);
-    EXPECT_TRUE(w.gp->itemList.empty());
+    EXPECT_TRUE(w.gp->items.itemList.empty());
     EXPECT_EQ(s.stateName, "SlideDown");
     EXPECT_TRUE(s.moveComp->isStopMove);
     EXPECT_TRUE(s.navMeshAgent->isStopped);
@@ -237,7 +237,7 @@ TEST(SurvivorItems, TheHitmanSlipsOnBananasAndRunsInShoesToo) {
     EXPECT_FLOAT_EQ(h.moveComp->moveSpeed, base + 0.3f);
     w.Item("banana", {0, 0, 0.3f});
     w.Step(2);
-    EXPECT_TRUE(w.gp->itemList.empty());
+    EXPECT_TRUE(w.gp->items.itemList.empty());
     EXPECT_EQ(h.stateName, "SlideDown");
     EXPECT_TRUE(h.moveComp->isStopMove);
     w.Run(3.1f);
@@ -269,7 +269,7 @@ TEST(SurvivorFootprints, OneEveryOnePointTwoUnitsOnlyWhileMovingAndBackToThePool
     EXPECT_EQ(prints(), 1u);
     w.Run(3.1f);
     EXPECT_EQ(prints(), 0u);
-    EXPECT_EQ(w.gp->footPool.size(), 1u);
+    EXPECT_EQ(w.gp->pools.footPool.size(), 1u);
 }
 
 TEST(SurvivorModel, FadesOutInHalfASecondBackInAFifthAndTheDownedAreAlwaysDrawn) {

@@ -42,7 +42,7 @@ TEST(UiTemplates, EveryShippedTemplateBuildsCleanly) {
             world.Step(1.0f / 60);
         world.GetSystem<Engine::UI::UiSystem>().BuildDrawList();
         for (const auto& e : log.entries())
-            if (e.level != Engine::LogLevel::Info)
+            if (e.level >= Engine::LogLevel::Warning)
                 ADD_FAILURE() << path << ": " << e.message;
         ++count;
         Tovu::UI::UIManager::Instance().Reset();
